@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the system packages Nerith needs to build, run and test.
+# On Debian 12 it installs what is missing (as root, or through sudo);
+# elsewhere it prints what to install and stops.
+set -euo pipefail
+
+build_pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
+  libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  libgl-dev libxkbcommon-dev)
+test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox picom xdotool
+  x11-utils x11-xserver-utils imagemagick xserver-xorg-core xserver-xorg-video-dummy
+  xserver-xorg-input-libinput fonts-dejavu-core procps python3 python3-pytest)
+
+want=("${build_pkgs[@]}")
+[ "${1:-}" = "--test" ] && want+=("${test_pkgs[@]}")
+
+if ! grep -qs '^ID=debian' /etc/os-release || ! command -v apt-get >/dev/null; then
+  echo "Not a Debian system: install the equivalents of these packages, then run again:" >&2
+  printf '  %s\n' "${want[@]}" >&2
+  exit 1
+fi
+
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace nerith {
+
+enum class MsgIcon { None, Information, Exclamation, Critical };
+enum class MsgButtons { Ok, YesNo };
+enum class MsgAnswer { Ok, Yes, No };
+
+// Shell actions answer like the Windows shell: a value of 32 or less is a failure.
+inline constexpr int kShellFailure = 2;
+inline constexpr int kShellSuccess = 42;
+inline bool shellSucceeded(int result) { return result > 32; }
+
+// Everything that leaves the process or blocks on the user goes through this interface,
+// so that logic can be tested with a fake that records calls and scripts answers.
+class SystemServices {
+public:
+    virtual ~SystemServices() = default;
+
+    // A modal message box; the answer is the button the user chose.
+    virtual MsgAnswer messageBox(const QString &text, const QString &title, MsgIcon icon,
+                                 MsgButtons buttons) = 0;
+
+    // Opens a file, folder or web address with the desktop's handler ("open"), or runs a
+    // command ("runas": with elevation where the system has it). Never waits for the target.
+    virtual int shellExecute(const QString &verb, const QString &target,
+                             const QString &workingFolder) = 0;
+
+    // Plays a WAV file without waiting for it to end.
+    virtual void playSound(const QString &path) = 0;
+
+    // The user's roaming application-data folder, without a trailing separator; empty
+    // when it cannot be found.
+    virtual QString appDataFolder() = 0;
+
+    virtual QString environmentVariable(const QString &name) = 0;
+
+    // The primary screen in device-independent pixels, and its logical dots per inch.
+    virtual QSize primaryScreenSize() = 0;
+    virtual QPointF logicalDotsPerInch() = 0;
+    // Geometries of every screen of the desktop, the primary first.
+    virtual QList<QRect> screenGeometries() = 0;
+};
+
+} // namespace nerith

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QRegion>
+#include <QString>
+
+namespace nerith {
+
+// The pictures the widgets draw, by key. Drawing at a new size scales the source once and
+// keeps that copy, so repaints at an unchanged zoom never resample.
+class ImageList {
+public:
+    // Loads a picture at its own size; throws AppError when the file is missing or unreadable.
+    void addFile(const QString &key, const QString &path);
+    bool contains(const QString &key) const { return entries_.contains(key); }
+    QSize size(const QString &key) const;
+
+    // The picture scaled to `deviceSize` pixels, and the part of it that is not fully
+    // transparent (in the same pixels).
+    const QImage &scaled(const QString &key, QSize deviceSize);
+    const QRegion &scaledOpaqueRegion(const QString &key, QSize deviceSize);
+
+    void clear() { entries_.clear(); }
+
+private:
+    struct Entry {
+        QImage source;
+        QImage scaled;
+        QRegion opaque;
+        bool opaqueKnown = false;
+    };
+    Entry &entry(const QString &key, QSize deviceSize);
+    QHash<QString, Entry> entries_;
+};
+
+} // namespace nerith

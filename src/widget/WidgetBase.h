@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+namespace nerith {
+
+class DrawingContext;
+class WidgetForm;
+
+// Mouse button and key masks as the widget events report them.
+enum MouseButtonMask { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
+enum ShiftMask { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
+enum MouseKeysMask { kMkLeft = 1, kMkRight = 2, kMkShift = 4, kMkControl = 8, kMkMiddle = 16 };
+
+// What a widget does with the events of its base.
+class WidgetEvents {
+public:
+    virtual ~WidgetEvents() = default;
+    virtual void W_Paint(DrawingContext &CC, double xAbs, double yAbs, double dx_Aligned,
+                         double dy_Aligned) = 0;
+    virtual void W_MouseDown(int Button, int Shift) {
+        (void)Button;
+        (void)Shift;
+    }
+    virtual void W_MouseWheel(int MouseKeys, int Rotation, int LineOffset, double xAbs,
+                              double yAbs) {
+        (void)MouseKeys, (void)Rotation, (void)LineOffset, (void)xAbs, (void)yAbs;
+    }
+};
+
+class WidgetBase;
+
+// The widgets held by a form or by another widget, by key.
+class WidgetCollection {
+public:
+    // Places `widget` at (x, y) with the given size and returns it.
+    WidgetBase &add(WidgetBase &widget, const QString &key, int x, int y, int width, int height);
+    void removeAll();
+    const QList<WidgetBase *> &items() const { return items_; }
+
+private:
+    friend class WidgetForm;
+    WidgetForm *form_ = nullptr;
+    QList<WidgetBase *> items_;
+};
+
+// The base of every widget: its place on its form, its tooltip, font and colours, and the
+// redraw request. The events go to the widget that owns the base.
+class WidgetBase {
+public:
+    explicit WidgetBase(WidgetEvents &events) : events_(events) {}
+    ~WidgetBase();
+    WidgetBase(const WidgetBase &) = delete;
+    WidgetBase &operator=(const WidgetBase &) = delete;
+
+    WidgetEvents &events() { return events_; }
+    const QString &key() const { return key_; }
+    QRect geometry() const { return geometry_; }
+    WidgetCollection &Widgets() { return widgets_; }
+
+    // Asks for a paint event of this widget.
+    void Refresh();
+
+    QString ToolTip;
+    QString FontName;
+    double FontSize = 8;
+    bool FontItalic = false;
+    QColor ForeColor = Qt::black;
+    QColor BackColor;
+    bool ImplicitAlpha = false;
+
+private:
+    friend class WidgetCollection;
+    friend class WidgetForm;
+    WidgetEvents &events_;
+    WidgetForm *form_ = nullptr;
+    QString key_;
+    QRect geometry_;
+    WidgetCollection widgets_;
+};
+
+} // namespace nerith

@@ -1,0 +1,243 @@
+#include "widget/WidgetForm.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include "widget/DrawingContext.h"
+
+namespace nerith {
+
+WidgetForm::WidgetForm(ImageList &images, const QString &caption, int width, int height)
+    : images_(images) {
+    widgets_.form_ = this;
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowTitle(caption);
+    setFixedSize(width, height);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    applyWindowFlags();
+}
+
+WidgetForm::~WidgetForm() {
+    for (WidgetBase *w : widgets_.items())
+        w->form_ = nullptr;
+}
+
+void WidgetForm::setTaskbarButton(bool shown) {
+    if (taskbarButton_ == shown)
+        return;
+    taskbarButton_ = shown;
+    applyWindowFlags();
+}
+
+void WidgetForm::setStackingLevel(StackingLevel level) {
+    if (stackingLevel_ == level) {
+        // Normal still raises the window to the top of the ordinary band.
+        if (level == StackingLevel::Normal && isVisible())
+            raise();
+        return;
+    }
+    stackingLevel_ = level;
+    applyWindowFlags();
+    if (level == StackingLevel::Normal && isVisible())
+        raise();
+}
+
+void WidgetForm::applyWindowFlags() {
+    Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
+    flags |= taskbarButton_ ? Qt::Window : Qt::Tool;
+    if (stackingLevel_ == StackingLevel::Bottom)
+        flags |= Qt::WindowStaysOnBottomHint;
+    else if (stackingLevel_ == StackingLevel::Top)
+        flags |= Qt::WindowStaysOnTopHint;
+    // Changing the flags of the live window keeps it where it is instead of re-creating it.
+    if (QWindow *window = windowHandle()) {
+        overrideWindowFlags(flags);
+        window->setFlags(flags);
+    } else {
+        setWindowFlags(flags);
+    }
+}
+
+void WidgetForm::Unload() {
+    // The handlers stay assigned, since one of them may be running this very unload; the
+    // flag keeps them from being called again.
+    unloaded_ = true;
+    widgets_.removeAll();
+    hide();
+    deleteLater();
+}
+
+void WidgetForm::widgetsChanged() {
+    covered_.clear();
+    update();
+}
+
+void WidgetForm::forgetWidget(WidgetBase *widget) {
+    widgets_.items_.removeAll(widget);
+    covered_.remove(widget);
+}
+
+WidgetBase *WidgetForm::widgetAt(QPointF pos) const {
+    const QList<WidgetBase *> &items = widgets_.items();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if ((*it)->geometry().contains(pos.toPoint()))
+            return *it;
+    }
+    return nullptr;
+}
+
+void WidgetForm::paintEvent(QPaintEvent *e) {
+    QPainter painter(this);
+    for (WidgetBase *w : widgets_.items()) {
+        const QRect g = w->geometry();
+        if (!g.intersects(e->rect()))
+            continue;
+        painter.save();
+        painter.translate(g.topLeft());
+        painter.setClipRect(QRect(QPoint(0, 0), g.size()));
+        DrawingContext cc(painter, images_);
+        w->events().W_Paint(cc, g.x(), g.y(), g.width(), g.height());
+        covered_[w] = cc.coveredRegion().translated(g.topLeft()) & g;
+        painter.restore();
+    }
+    updateInputRegion();
+}
+
+void WidgetForm::updateInputRegion() {
+    QRegion region;
+    for (const QRegion &r : std::as_const(covered_))
+        region += r;
+    // An empty mask would mean "no mask" and make the whole window catch the mouse; one
+    // transparent corner pixel keeps a fully transparent window click-through.
+    if (region.isEmpty())
+        region = QRegion(0, 0, 1, 1);
+    if (region == inputRegion_)
+        return;
+    inputRegion_ = region;
+    // The platform may repaint when the mask changes; never change it inside a paint.
+    if (!inputRegionPending_) {
+        inputRegionPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                inputRegionPending_ = false;
+                setMask(inputRegion_);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+bool WidgetForm::event(QEvent *e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(e);
+        WidgetBase *w = widgetAt(help->pos());
+        if (w && !w->ToolTip.isEmpty())
+            QToolTip::showText(help->globalPos(), w->ToolTip, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void WidgetForm::mousePressEvent(QMouseEvent *e) {
+    // The window's own handlers see every press as a move without a button first, so a drag
+    // always starts from the pressed point even when no hover move came before it.
+    const QPointF local = e->globalPosition() - QPointF(pos());
+    if (!unloaded_ && onMouseMove)
+        onMouseMove(0, shiftMask(e->modifiers()), local.x(), local.y());
+    if (WidgetBase *w = widgetAt(e->position()))
+        w->events().W_MouseDown(buttonMask(e->button()), shiftMask(e->modifiers()));
+}
+
+void WidgetForm::mouseMoveEvent(QMouseEvent *e) {
+    // Positions are taken from the pointer's screen position and the window's position as last
+    // set, so a drag stays exact while the window manager has not caught up with a move yet.
+    const QPointF local = e->globalPosition() - QPointF(pos());
+    if (!unloaded_ && onMouseMove)
+        onMouseMove(buttonMask(e->buttons()), shiftMask(e->modifiers()), local.x(), local.y());
+}
+
+void WidgetForm::mouseReleaseEvent(QMouseEvent *e) {
+    if (!unloaded_ && onMouseUp)
+        onMouseUp(buttonMask(e->button()), shiftMask(e->modifiers()), e->position().x(),
+                  e->position().y());
+}
+
+void WidgetForm::mouseDoubleClickEvent(QMouseEvent *) {
+    if (!unloaded_ && onDblClick)
+        onDblClick();
+}
+
+void WidgetForm::wheelEvent(QWheelEvent *e) {
+    WidgetBase *w = widgetAt(e->position());
+    if (!w)
+        return;
+    // One line is 120 eighths of a degree; finer wheels add up until a line is reached.
+    // Turning the wheel towards the user gives positive lines.
+    wheelRemainder_ -= e->angleDelta().y();
+    const int lines = wheelRemainder_ / 120;
+    wheelRemainder_ -= lines * 120;
+    if (lines == 0)
+        return;
+    int mouseKeys = 0;
+    const Qt::MouseButtons b = e->buttons();
+    const Qt::KeyboardModifiers m = e->modifiers();
+    mouseKeys |= (b & Qt::LeftButton) ? kMkLeft : 0;
+    mouseKeys |= (b & Qt::RightButton) ? kMkRight : 0;
+    mouseKeys |= (b & Qt::MiddleButton) ? kMkMiddle : 0;
+    mouseKeys |= (m & Qt::ShiftModifier) ? kMkShift : 0;
+    mouseKeys |= (m & Qt::ControlModifier) ? kMkControl : 0;
+    w->events().W_MouseWheel(mouseKeys, -e->angleDelta().y(), lines, e->globalPosition().x(),
+                             e->globalPosition().y());
+}
+
+void WidgetForm::keyPressEvent(QKeyEvent *e) {
+    if (!unloaded_ && onKeyDown)
+        onKeyDown(keyCode(*e), shiftMask(e->modifiers()));
+}
+
+int buttonMask(Qt::MouseButtons buttons) {
+    return ((buttons & Qt::LeftButton) ? kLeftButton : 0) |
+           ((buttons & Qt::RightButton) ? kRightButton : 0) |
+           ((buttons & Qt::MiddleButton) ? kMiddleButton : 0);
+}
+
+int shiftMask(Qt::KeyboardModifiers modifiers) {
+    return ((modifiers & Qt::ShiftModifier) ? kShiftMask : 0) |
+           ((modifiers & Qt::ControlModifier) ? kCtrlMask : 0) |
+           ((modifiers & Qt::AltModifier) ? kAltMask : 0);
+}
+
+int keyCode(const QKeyEvent &event) {
+    const int key = event.key();
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 112 + (key - Qt::Key_F1);
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return key; // the same codes as the letters and digits themselves
+    switch (key) {
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Space:
+        return 32;
+    default:
+        return 0;
+    }
+}
+
+} // namespace nerith

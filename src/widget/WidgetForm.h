@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+
+#include <QHash>
+#include <QRegion>
+#include <QWidget>
+
+#include "widget/WidgetBase.h"
+
+namespace nerith {
+
+class ImageList;
+
+enum class StackingLevel { Bottom, Normal, Top };
+
+// A borderless top-level window whose pixels carry their own alpha; it paints its widgets and
+// hands them their mouse events. Only the pixels its widgets cover catch the mouse, so clicks
+// on the transparent rest reach the windows below.
+class WidgetForm : public QWidget {
+    Q_OBJECT
+public:
+    WidgetForm(ImageList &images, const QString &caption, int width, int height);
+    ~WidgetForm() override;
+
+    WidgetCollection &Widgets() { return widgets_; }
+
+    int Left() const { return x(); }
+    int Top() const { return y(); }
+    void Move(int left, int top) { move(left, top); }
+
+    // Applies the taskbar button and the stacking level to the live window.
+    void setTaskbarButton(bool shown);
+    void setStackingLevel(StackingLevel level);
+    bool taskbarButton() const { return taskbarButton_; }
+    StackingLevel stackingLevel() const { return stackingLevel_; }
+
+    // Hides the window, forgets its widgets and stops its handlers; the form is deleted later,
+    // so that an event handler of its own may unload it.
+    void Unload();
+
+    // The window's own events, with button and modifier masks as the widgets get them.
+    std::function<void(int button, int shift, double x, double y)> onMouseMove, onMouseUp;
+    std::function<void()> onDblClick;
+    std::function<void(int keyCode, int shift)> onKeyDown;
+
+    void widgetsChanged();
+    void forgetWidget(WidgetBase *widget);
+
+protected:
+    bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    WidgetBase *widgetAt(QPointF pos) const;
+    void applyWindowFlags();
+    void updateInputRegion();
+
+    ImageList &images_;
+    WidgetCollection widgets_;
+    QHash<const WidgetBase *, QRegion> covered_;
+    QRegion inputRegion_;
+    bool inputRegionPending_ = false;
+    bool unloaded_ = false;
+    bool taskbarButton_ = false;
+    StackingLevel stackingLevel_ = StackingLevel::Normal;
+    int wheelRemainder_ = 0;
+};
+
+// The mask of mouse buttons, of Shift/Ctrl/Alt and the key code that the widget events report
+// for Qt's values.
+int buttonMask(Qt::MouseButtons buttons);
+int shiftMask(Qt::KeyboardModifiers modifiers);
+int keyCode(const QKeyEvent &event);
+
+} // namespace nerith

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+#include "widget/WidgetBase.h"
+
+namespace nerith {
+
+class App;
+
+// The planet: paints the picture at its zoom and opacity, zooms with Ctrl and the wheel
+// (saving the new size at once) and opens the menu on a right click. Dragging belongs to the
+// window.
+class cwPlanet : public WidgetEvents {
+public:
+    explicit cwPlanet(App &app);
+
+    WidgetBase &Widget() { return W; }
+    WidgetCollection &Widgets() { return W.Widgets(); }
+
+    double Zoom() const { return zoom_; }
+    void setZoom(double newValue);
+    const QString &ZoomDirection() const { return zoomDirection_; }
+    void setZoomDirection(const QString &newValue);
+    double opacity() const { return opacity_; }
+    void setOpacity(double newValue);
+    bool Locked() const { return locked_; }
+    void setLocked(bool newValue) { locked_ = newValue; }
+    bool Hidden() const { return hidden_; }
+    void setHidden(bool newValue);
+
+    void Draw(DrawingContext &CC, double dx, double dy, double mOpacity);
+
+    void W_Paint(DrawingContext &CC, double xAbs, double yAbs, double dx_Aligned,
+                 double dy_Aligned) override;
+    void W_MouseDown(int Button, int Shift) override;
+    void W_MouseWheel(int MouseKeys, int Rotation, int LineOffset, double xAbs,
+                      double yAbs) override;
+
+    // What a right click does; the menu sets it.
+    std::function<void()> onContextMenu;
+
+    static constexpr double kMinZoom = 0.05;
+    static constexpr double kMaxZoom = 1.2;
+
+private:
+    App &app_;
+    WidgetBase W;
+    int imageLeft = 15, imageTop = 27;
+    double zoom_ = 0;
+    QString zoomDirection_;
+    double opacity_ = 0;
+    bool locked_ = false;
+    bool hidden_ = false;
+};
+
+// The text of a number as the settings file keeps it: at most 15 significant digits,
+// no leading blank, no exponent for ordinary values ("27", "120", "0.5").
+QString numberText(double value);
+
+} // namespace nerith

@@ -1,0 +1,46 @@
+"""Start-up with no file or a damaged one, and the "unhide" copy."""
+
+import pytest
+
+from nerithproc import SECTION, settings_bytes
+from widgetcase import settings
+from xdesktop import holds_for, wait_for
+
+
+def test_first_start_creates_settings_and_clears_first_run(desktop, nerith):
+    assert not nerith.settings_path.parent.exists()
+    nerith.start()
+    wait_for(nerith.settings_path.exists, what="settings.ini to be created")
+    nerith.wait_setting("firstTimeRun", "false")
+    assert nerith.alive()
+
+
+def test_unhide_copy_writes_request_and_ends(desktop, nerith):
+    nerith.start(settings(), args=["unhide"], wait=False)
+    try:
+        rc = nerith.proc.wait(timeout=10)
+    except Exception:
+        pytest.fail(f"'nerith unhide' still running after 10 s:\n{nerith.describe()}")
+    assert rc == 0, nerith.describe()
+    values = nerith.settings()
+    assert values.get("unhide") == "true"
+    assert "maximiseformx" in values and "maximiseformy" in values
+
+
+HEAD = f"[{SECTION}]\r\n".encode()
+
+GARBAGE = {
+    "non-numbers": settings_bytes({"gaugeSize": "abc", "opacity": "", "windowLevel": "zz",
+                                   "maximiseFormX": "left", "scrollWheelDirection": "sideways"}),
+    "huge values": settings_bytes({"gaugeSize": "9" * 10_000, "opacity": "x" * 10_000,
+                                   "dblClickCommand": "y" * 10_000, "maximiseFormX": "-" * 10_000}),
+    "binary bytes": HEAD + bytes(range(256)) + b"\r\ngaugeSize=\x00\xff\xfe25\r\nopacity=\x80\x81\r\n",
+    "no section": b"gaugeSize=25\r\nmaximiseFormX= 200\r\nfirstTimeRun=false\r\n",
+    "empty keys": HEAD + b"=\r\n==\r\n[\r\n]\r\n[]\r\ngaugeSize\r\n",
+}
+
+
+@pytest.mark.parametrize("content", GARBAGE.values(), ids=GARBAGE.keys())
+def test_damaged_settings_still_bring_widget_up(desktop, nerith, content):
+    nerith.start(raw=content)
+    assert holds_for(nerith.alive, 1.0), nerith.describe()

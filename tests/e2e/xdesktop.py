@@ -1,0 +1,372 @@
+"""A private X desktop for end-to-end runs: Xvfb, openbox, picom and the probes the tests use.
+
+Nothing here knows about Nerith; the same desktop serves the tests and the whole-process
+benchmark. Pixels are read straight from the server through libX11 (ctypes), which is fast
+enough to poll for a first frame; ImageMagick is used only to save screenshots for a person.
+"""
+
+import contextlib
+import ctypes
+import ctypes.util
+import os
+import re
+import signal
+import subprocess
+import time
+
+BACKGROUND = (0x20, 0x40, 0x60)
+SCREEN_W, SCREEN_H = 1920, 1080
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_for(condition, timeout=10.0, interval=0.05, what="condition"):
+    """Polls `condition` until it returns something truthy and returns that value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise Timeout(f"timed out after {timeout:.1f} s waiting for {what}")
+        time.sleep(interval)
+
+
+def holds_for(condition, duration, interval=0.05):
+    """True when `condition` stays truthy for the whole of `duration` (for things that must not happen)."""
+    deadline = time.monotonic() + duration
+    while time.monotonic() < deadline:
+        if not condition():
+            return False
+        time.sleep(interval)
+    return bool(condition())
+
+
+class _XImage(ctypes.Structure):
+    # Only the leading fields of XImage are read; the rest of the struct is never touched.
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+def _libx11():
+    lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    vp, ul, c_int, c_uint = ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint
+    sigs = {
+        "XOpenDisplay": (vp, [ctypes.c_char_p]),
+        "XCloseDisplay": (c_int, [vp]),
+        "XDefaultScreen": (c_int, [vp]),
+        "XRootWindow": (ul, [vp, c_int]),
+        "XDefaultDepth": (c_int, [vp, c_int]),
+        "XInternAtom": (ul, [vp, ctypes.c_char_p, c_int]),
+        "XGetSelectionOwner": (ul, [vp, ul]),
+        "XCreatePixmap": (ul, [vp, ul, c_uint, c_uint, c_uint]),
+        "XCreateGC": (vp, [vp, ul, ul, vp]),
+        "XFreeGC": (c_int, [vp, vp]),
+        "XSetForeground": (c_int, [vp, vp, ul]),
+        "XFillRectangle": (c_int, [vp, ul, vp, c_int, c_int, c_uint, c_uint]),
+        "XChangeProperty": (c_int, [vp, ul, ul, ul, c_int, c_int, vp, c_int]),
+        "XSetWindowBackgroundPixmap": (c_int, [vp, ul, ul]),
+        "XClearWindow": (c_int, [vp, ul]),
+        "XSetCloseDownMode": (c_int, [vp, c_int]),
+        "XSync": (c_int, [vp, c_int]),
+        "XGetImage": (ctypes.POINTER(_XImage), [vp, ul, c_int, c_int, c_uint, c_uint, ul, c_int]),
+        "XGetPixel": (ul, [ctypes.POINTER(_XImage), c_int, c_int]),
+    }
+    for name, (res, args) in sigs.items():
+        fn = getattr(lib, name)
+        fn.restype, fn.argtypes = res, args
+    return lib
+
+
+_X = None
+
+
+def _x():
+    global _X
+    if _X is None:
+        _X = _libx11()
+    return _X
+
+
+class XConnection:
+    """One client connection for the probes that xprop and friends cannot answer."""
+
+    def __init__(self, display):
+        self.x = _x()
+        self.dpy = self.x.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise OSError(f"cannot open display {display}")
+        self.screen = self.x.XDefaultScreen(self.dpy)
+        self.root = self.x.XRootWindow(self.dpy, self.screen)
+
+    def close(self):
+        if self.dpy:
+            self.x.XCloseDisplay(self.dpy)
+            self.dpy = None
+
+    def atom(self, name):
+        return self.x.XInternAtom(self.dpy, name.encode(), 0)
+
+    def selection_owned(self, name):
+        return self.x.XGetSelectionOwner(self.dpy, self.atom(name)) != 0
+
+    def set_background(self, rgb):
+        """Gives the root a solid picture that compositors paint (they ignore a plain background pixel)."""
+        x, d = self.x, self.dpy
+        pm = x.XCreatePixmap(d, self.root, SCREEN_W, SCREEN_H, x.XDefaultDepth(d, self.screen))
+        gc = x.XCreateGC(d, pm, 0, None)
+        x.XSetForeground(d, gc, (rgb[0] << 16) | (rgb[1] << 8) | rgb[2])
+        x.XFillRectangle(d, pm, gc, 0, 0, SCREEN_W, SCREEN_H)
+        x.XFreeGC(d, gc)
+        value = ctypes.c_ulong(pm)
+        xa_pixmap = 20
+        for prop in ("_XROOTPMAP_ID", "ESETROOT_PMAP_ID"):
+            x.XChangeProperty(d, self.root, self.atom(prop), xa_pixmap, 32, 0, ctypes.byref(value), 1)
+        x.XSetWindowBackgroundPixmap(d, self.root, pm)
+        x.XClearWindow(d, self.root)
+        # Keep the pixmap when this connection closes.
+        x.XSetCloseDownMode(d, 1)
+        x.XSync(d, 0)
+
+    def pixels(self, left, top, width, height):
+        """Rows of (r, g, b) tuples of the screen as shown (the compositor's output)."""
+        all_planes, zpixmap = 0xFFFFFFFF, 2
+        img = self.x.XGetImage(self.dpy, self.root, left, top, width, height, all_planes, zpixmap)
+        if not img:
+            raise OSError("XGetImage failed")
+        try:
+            rows = []
+            for y in range(height):
+                row = []
+                for x in range(width):
+                    p = self.x.XGetPixel(img, x, y)
+                    row.append(((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF))
+                rows.append(row)
+            return rows
+        finally:
+            # XDestroyImage is a macro calling the image's own destroy hook; free the data ourselves.
+            libc = ctypes.CDLL(None)
+            libc.free(img.contents.data)
+            libc.free(img)
+
+    def pixel(self, x, y):
+        return self.pixels(int(x), int(y), 1, 1)[0][0]
+
+
+def _free_display_number(start=50):
+    for n in range(start, start + 200):
+        if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
+            continue
+        return n
+    raise RuntimeError("no free X display number")
+
+
+def _start(args, env, log):
+    return subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                            stderr=subprocess.STDOUT, start_new_session=True)
+
+
+def stop_process(proc, timeout=5.0):
+    """Ends a process we started, and its process group, politely first."""
+    if proc is None:
+        return
+    for sig, wait in ((signal.SIGTERM, timeout), (signal.SIGKILL, timeout)):
+        if proc.poll() is not None:
+            break
+        with contextlib.suppress(ProcessLookupError, PermissionError):
+            os.killpg(proc.pid, sig)
+        with contextlib.suppress(subprocess.TimeoutExpired):
+            proc.wait(wait)
+    # Children left behind in the group (a shell's command, say) go too.
+    with contextlib.suppress(ProcessLookupError, PermissionError):
+        os.killpg(proc.pid, signal.SIGKILL)
+
+
+class Desktop:
+    """Xvfb + openbox + picom on a display of its own, with a solid background."""
+
+    def __init__(self, logdir, compositor=True, background=BACKGROUND):
+        self.logdir = logdir
+        self.compositor = compositor
+        self.background = background
+        self.procs = []
+        self.display = None
+        self.conn = None
+
+    @property
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("XAUTHORITY", None)
+        return env
+
+    def _log(self, name):
+        return open(os.path.join(self.logdir, f"{name}.log"), "ab")
+
+    def start(self):
+        os.makedirs(self.logdir, exist_ok=True)
+        try:
+            self._start_server()
+            self._start_wm()
+            self.conn.set_background(self.background)
+            subprocess.run(["xsetroot", "-solid", "#%02x%02x%02x" % self.background], env=self.env,
+                           check=False)
+            if self.compositor:
+                self._start_compositor()
+                wait_for(lambda: self.pixel(SCREEN_W - 1, SCREEN_H - 1) == self.background, 10,
+                         what="the compositor to paint the background")
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def _start_server(self):
+        for _ in range(5):
+            n = _free_display_number()
+            proc = _start(["Xvfb", f":{n}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+                           "-nolisten", "tcp", "-noreset"], os.environ, self._log("xvfb"))
+            self.display = f":{n}"
+
+            def answers():
+                if proc.poll() is not None:
+                    return "exited"
+                r = subprocess.run(["xdpyinfo", "-display", self.display], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+                return "up" if r.returncode == 0 else None
+
+            state = wait_for(answers, 10, what=f"Xvfb on {self.display}")
+            if state == "up":
+                self.procs.append(proc)
+                self.conn = XConnection(self.display)
+                return
+            # Another server took the number between our look and its start: try the next one.
+        raise RuntimeError("could not start Xvfb")
+
+    def _start_wm(self):
+        proc = _start(["openbox", "--sm-disable"], self.env, self._log("openbox"))
+        self.procs.append(proc)
+
+        def managed():
+            if proc.poll() is not None:
+                raise RuntimeError("openbox exited")
+            out = self.xprop_root("_NET_SUPPORTING_WM_CHECK")
+            return "window id #" in out
+
+        wait_for(managed, 10, what="openbox")
+
+    def _start_compositor(self):
+        proc = _start(["picom", "--config", "/dev/null", "--backend", "xrender"], self.env,
+                      self._log("picom"))
+        self.procs.append(proc)
+
+        def owns():
+            if proc.poll() is not None:
+                raise RuntimeError("picom exited")
+            return self.conn.selection_owned("_NET_WM_CM_S0")
+
+        wait_for(owns, 10, what="picom to own _NET_WM_CM_S0")
+
+    def stop(self):
+        if self.conn:
+            self.conn.close()
+            self.conn = None
+        for proc in reversed(self.procs):
+            stop_process(proc)
+        self.procs = []
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    # --- probes -------------------------------------------------------------------------
+
+    def run(self, *args, check=True, timeout=10):
+        r = subprocess.run(list(args), env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                           text=True, timeout=timeout)
+        if check and r.returncode != 0:
+            raise RuntimeError(f"{args[0]} failed ({r.returncode}): {r.stderr.strip()}")
+        return r.stdout
+
+    def xdotool(self, *args, check=True):
+        return self.run("xdotool", *[str(a) for a in args], check=check)
+
+    def xprop_root(self, *props):
+        return self.run("xprop", "-root", *props, check=False)
+
+    def xprop(self, wid, *props):
+        return self.run("xprop", "-id", str(wid), *props, check=False)
+
+    def pixel(self, x, y):
+        return self.conn.pixel(x, y)
+
+    def pixels(self, left, top, width, height):
+        return self.conn.pixels(left, top, width, height)
+
+    def screenshot(self, path):
+        """Saves the whole screen as a PNG, for a person to look at."""
+        self.run("import", "-window", "root", path, check=False, timeout=30)
+
+    def windows_named(self, pattern, visible=True):
+        args = ["search"] + (["--onlyvisible"] if visible else []) + ["--name", pattern]
+        out = self.xdotool(*args, check=False)
+        return [int(w) for w in out.split()]
+
+    def window_exists(self, wid):
+        r = subprocess.run(["xwininfo", "-id", str(wid)], env=self.env, capture_output=True, text=True)
+        return r.returncode == 0
+
+    def is_viewable(self, wid):
+        r = subprocess.run(["xwininfo", "-id", str(wid)], env=self.env, capture_output=True, text=True)
+        return r.returncode == 0 and "IsViewable" in r.stdout
+
+    def geometry(self, wid):
+        """(x, y, width, height) of a window in root coordinates."""
+        out = self.run("xwininfo", "-id", str(wid), check=False)
+        vals = {}
+        for key, name in (("Absolute upper-left X", "x"), ("Absolute upper-left Y", "y"),
+                          ("Width", "w"), ("Height", "h")):
+            m = re.search(rf"^\s*{key}:\s*(-?\d+)", out, re.M)
+            if not m:
+                return None
+            vals[name] = int(m.group(1))
+        return vals["x"], vals["y"], vals["w"], vals["h"]
+
+    def property_atoms(self, wid, prop):
+        """The atom names held by an ATOM-list property, e.g. _NET_WM_STATE."""
+        out = self.xprop(wid, prop)
+        if "=" not in out:
+            return set()
+        return {a.strip() for a in out.split("=", 1)[1].split(",") if a.strip()}
+
+    def window_pid(self, wid):
+        m = re.search(r"=\s*(\d+)", self.xprop(wid, "_NET_WM_PID"))
+        return int(m.group(1)) if m else None
+
+    def override_redirect_windows(self):
+        """Viewable override-redirect windows (menus, tooltips): the direct children of the root."""
+        out = self.run("xwininfo", "-root", "-children", check=False)
+        wids = [int(m, 16) for m in re.findall(r"^\s+(0x[0-9a-f]+)", out, re.M)]
+        found = []
+        for wid in wids:
+            r = subprocess.run(["xwininfo", "-id", str(wid)], env=self.env, capture_output=True,
+                               text=True)
+            if "IsViewable" in r.stdout and re.search(r"Override Redirect State: yes", r.stdout):
+                found.append(wid)
+        return found
+
+    def focused_window(self):
+        out = self.xdotool("getwindowfocus", "-f", check=False).strip()
+        return int(out) if out.isdigit() else None
+
+    def release_input(self):
+        """Leaves no button or modifier held for the next test."""
+        self.xdotool("keyup", "ctrl", "keyup", "shift", "keyup", "alt", "mouseup", "1", check=False)

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDir>
+#include <QStringList>
+#include <deque>
+
+#include "system/SystemServices.h"
+
+namespace nerith::test {
+
+// Records every call and answers from scripts, so that logic can be tested without a display.
+class FakeSystemServices : public SystemServices {
+public:
+    struct Message {
+        QString text, title;
+        MsgIcon icon;
+        MsgButtons buttons;
+    };
+    struct ShellCall {
+        QString verb, target, workingFolder;
+    };
+
+    std::vector<Message> messages;
+    std::deque<MsgAnswer> answers; // next answers; Ok or No when empty
+    std::vector<ShellCall> shellCalls;
+    int shellResult = kShellSuccess;
+    QStringList soundsPlayed;
+    QString appData;
+    QMap<QString, QString> environment;
+    QSize screenSize{1920, 1080};
+    QPointF dpi{96, 96};
+    QList<QRect> screens; // empty: one screen of screenSize at the origin
+
+    MsgAnswer messageBox(const QString &text, const QString &title, MsgIcon icon,
+                         MsgButtons buttons) override {
+        messages.push_back({text, title, icon, buttons});
+        if (!answers.empty()) {
+            MsgAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
+    }
+    int shellExecute(const QString &verb, const QString &target,
+                     const QString &workingFolder) override {
+        shellCalls.push_back({verb, target, workingFolder});
+        return shellResult;
+    }
+    void playSound(const QString &path) override { soundsPlayed << path; }
+    QString appDataFolder() override { return appData; }
+    QString environmentVariable(const QString &name) override { return environment.value(name); }
+    QSize primaryScreenSize() override { return screenSize; }
+    QPointF logicalDotsPerInch() override { return dpi; }
+    QList<QRect> screenGeometries() override {
+        return screens.isEmpty() ? QList<QRect>{QRect(QPoint(0, 0), screenSize)} : screens;
+    }
+};
+
+} // namespace nerith::test
