@@ -1,5 +1,6 @@
 #include "settings/FileLock.h"
 
+#include <QDir>
 #include <QFile>
 
 #ifdef Q_OS_WIN
@@ -14,13 +15,15 @@
 namespace nerith {
 
 namespace {
-QString lockPathOf(const QString &guardedPath) { return guardedPath + QStringLiteral(".lock"); }
+QString lockPathOf(const QString &guardedPath) {
+    return guardedPath + QStringLiteral(".lock");
+}
 } // namespace
 
 #ifdef Q_OS_WIN
 
 FileLock::FileLock(const QString &guardedPath) {
-    const QString path = lockPathOf(guardedPath);
+    const QString path = QDir::toNativeSeparators(lockPathOf(guardedPath));
     HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(path.utf16()), GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

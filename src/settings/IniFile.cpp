@@ -16,7 +16,9 @@ constexpr qsizetype kMaxValueLength = 499;
 constexpr char16_t kBom = 0xFEFF;
 const QString kLineEnd = QStringLiteral("\r\n");
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
 
 QStringView trimBlanks(QStringView s) {
     qsizetype begin = 0;
@@ -28,7 +30,9 @@ QStringView trimBlanks(QStringView s) {
     return s.sliced(begin, end - begin);
 }
 
-bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // The lines of `text` without their terminators; CR, LF and CRLF all end a line, and a final
 // terminator does not open an empty last line.
@@ -271,8 +275,12 @@ QByteArray encode(const QString &text) {
     return QStringEncoder(QStringConverter::System).encode(text);
 }
 #else
-QString decode(const QByteArray &bytes) { return decodeUtf8(bytes); }
-QByteArray encode(const QString &text) { return encodeUtf8(text); }
+QString decode(const QByteArray &bytes) {
+    return decodeUtf8(bytes);
+}
+QByteArray encode(const QString &text) {
+    return encodeUtf8(text);
+}
 #endif
 
 } // namespace nerith::ini

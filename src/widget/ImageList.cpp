@@ -7,24 +7,36 @@
 
 namespace nerith {
 
-void ImageList::addFile(const QString &key, const QString &path) {
+namespace {
+QImage decode(const QString &path) {
     QImageReader reader(path);
     QImage image = reader.read();
-    if (image.isNull()) {
-        throw AppError(reader.error() == QImageReader::FileNotFoundError
-                           ? AppError::kFileNotFound
-                           : AppError::kInvalidPicture,
-                       reader.error() == QImageReader::FileNotFoundError
-                           ? QStringLiteral("File not found: %1").arg(path)
-                           : QStringLiteral("Invalid picture: %1").arg(path));
+    if (image.isNull())
+        throw AppError(AppError::kInvalidPicture, QStringLiteral("Invalid picture: %1").arg(path));
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+} // namespace
+
+void ImageList::addFile(const QString &key, const QString &path) {
+    QImageReader reader(path);
+    if (!reader.canRead()) {
+        if (reader.error() == QImageReader::FileNotFoundError)
+            throw AppError(AppError::kFileNotFound, QStringLiteral("File not found: %1").arg(path));
+        throw AppError(AppError::kInvalidPicture, QStringLiteral("Invalid picture: %1").arg(path));
     }
-    entries_.insert(key, Entry{image.convertToFormat(QImage::Format_ARGB32_Premultiplied), {}, {},
-                               false});
+    Entry e;
+    e.path = path;
+    e.ownSize = reader.size();
+    const int dot = path.lastIndexOf(u'.');
+    const QString sharper = path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+    if (dot > 0 && QImageReader(sharper).canRead())
+        e.sharperPath = sharper;
+    entries_.insert(key, e);
 }
 
 QSize ImageList::size(const QString &key) const {
     auto it = entries_.constFind(key);
-    return it == entries_.constEnd() ? QSize() : it->source.size();
+    return it == entries_.constEnd() ? QSize() : it->ownSize;
 }
 
 ImageList::Entry &ImageList::entry(const QString &key, QSize deviceSize) {
@@ -32,6 +44,15 @@ ImageList::Entry &ImageList::entry(const QString &key, QSize deviceSize) {
     if (it == entries_.end())
         throw AppError(35601, QStringLiteral("Element not found: %1").arg(key));
     Entry &e = *it;
+    const bool wantsSharper = deviceSize.width() > e.ownSize.width() ||
+                              deviceSize.height() > e.ownSize.height();
+    if (wantsSharper && !e.sharperPath.isEmpty() && !e.sharperLoaded) {
+        e.source = decode(e.sharperPath);
+        e.sharperLoaded = true;
+        e.scaled = QImage();
+    } else if (e.source.isNull()) {
+        e.source = decode(e.path);
+    }
     if (e.scaled.size() != deviceSize) {
         e.scaled = deviceSize == e.source.size()
                        ? e.source

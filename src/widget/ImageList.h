@@ -7,11 +7,13 @@
 
 namespace nerith {
 
-// The pictures the widgets draw, by key. Drawing at a new size scales the source once and
-// keeps that copy, so repaints at an unchanged zoom never resample.
+// The pictures the widgets draw, by key. A picture is checked when it is added and decoded
+// when it is first drawn; a sharper "@2x" file beside it is decoded only when a drawing needs
+// more pixels than the plain file has. Drawing at a new size scales the source once and keeps
+// that copy, so repaints at an unchanged zoom never resample.
 class ImageList {
 public:
-    // Loads a picture at its own size; throws AppError when the file is missing or unreadable.
+    // Adds a picture at its own size; throws AppError when the file is missing or unreadable.
     void addFile(const QString &key, const QString &path);
     bool contains(const QString &key) const { return entries_.contains(key); }
     QSize size(const QString &key) const;
@@ -25,7 +27,10 @@ public:
 
 private:
     struct Entry {
+        QString path, sharperPath;
+        QSize ownSize;
         QImage source;
+        bool sharperLoaded = false;
         QImage scaled;
         QRegion opaque;
         bool opaqueKnown = false;

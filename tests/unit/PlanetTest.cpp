@@ -1,0 +1,108 @@
+#include <QApplication>
+#include <QImage>
+
+#include "AppFixture.h"
+#include "widget/WidgetForm.h"
+#include "widget/cfMain.h"
+#include "widget/cwPlanet.h"
+
+using namespace nerith;
+using nerith::test::AppFixture;
+
+using Planet = AppFixture;
+
+TEST_F(Planet, ZoomIsClampedAndAnUnchangedValueIsIgnored) {
+    cwPlanet *p = start().planetWidget();
+    const struct {
+        double written, expected;
+    } cases[] = {{1.3, 1.2}, {0.01, 0.05}, {1.2, 1.2}, {0.05, 0.05}, {0.5, 0.5}};
+    for (const auto &c : cases) {
+        p->setZoom(c.written);
+        EXPECT_DOUBLE_EQ(p->Zoom(), c.expected) << c.written;
+    }
+}
+
+TEST_F(Planet, CtrlWheelZoomsAndSavesAtOnce) {
+    const struct {
+        const char *direction;
+        const char *gaugeSize;
+        const char *ignoreMouse;
+        int mouseKeys;
+        int lines;
+        double zoom;
+        const char *written; // nullptr: nothing written
+    } cases[] = {
+        {"1", "25", "0", kMkControl, 1, 0.27, "27"},
+        {"0", "25", "0", kMkControl, 1, 0.23, "23"},
+        {"1", "120", "0", kMkControl, 1, 1.2, "120"},
+        {"1", "25", "0", kMkControl | kMkShift, 1, 0.25, nullptr},
+        {"1", "25", "0", 0, 1, 0.25, nullptr},
+        {"1", "25", "1", kMkControl, 1, 0.25, nullptr},
+        {"1", "25", "0", kMkControl, -3, 0.19, "19"},
+    };
+    for (const auto &c : cases) {
+        writeSettings({QStringLiteral("scrollWheelDirection=") + c.direction,
+                       QStringLiteral("gaugeSize=") + c.gaugeSize,
+                       QStringLiteral("ignoreMouse=") + c.ignoreMouse, "firstTimeRun=false"});
+        cwPlanet *p = start().planetWidget();
+        p->W_MouseWheel(c.mouseKeys, 0, c.lines, 0, 0);
+        EXPECT_DOUBLE_EQ(p->Zoom(), c.zoom) << c.direction << c.mouseKeys << c.ignoreMouse;
+        EXPECT_EQ(fileValue(QStringLiteral("gaugeSize")),
+                  c.written ? QString::fromLatin1(c.written) : QString::fromLatin1(c.gaugeSize));
+    }
+}
+
+TEST_F(Planet, HiddenMakesItTransparentAndShowingTakesTheOpacitySetting) {
+    writeSettings({"opacity=75", "firstTimeRun=false"});
+    cwPlanet *p = start().planetWidget();
+    p->setHidden(true);
+    EXPECT_EQ(p->opacity(), 0.0);
+    p->setOpacity(0.3);
+    p->setHidden(true); // unchanged: nothing happens
+    EXPECT_EQ(p->opacity(), 0.3);
+    p->setHidden(false);
+    EXPECT_DOUBLE_EQ(p->opacity(), 0.75);
+}
+
+TEST_F(Planet, RightPressOpensTheMenuWhateverTheLock) {
+    writeSettings({"ignoreMouse=1", "preventDragging=1", "firstTimeRun=false"});
+    cwPlanet *p = start().planetWidget();
+    int opened = 0;
+    p->onContextMenu = [&] { ++opened; };
+    p->W_MouseDown(kLeftButton, 0);
+    EXPECT_EQ(opened, 0);
+    p->W_MouseDown(kRightButton, 0);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(Planet, PaintsOnlyThePlanetAndOnlyThePlanetCatchesTheMouse) {
+    writeSettings({"gaugeSize=25", "firstTimeRun=false"});
+    App &a = start();
+    WidgetForm *form = a.widgetWindows()->planetForm();
+    const QImage shot = form->grab().toImage();
+    // The planet covers the square from (15, 27) x zoom with side 570 x zoom.
+    const QPoint centre(int((15 + 285) * 0.25), int((27 + 285) * 0.25));
+    EXPECT_EQ(qAlpha(shot.pixel(centre)), 255);
+    for (QPoint outside : {QPoint(600, 600), QPoint(1, 1), QPoint(170, 170), QPoint(1199, 0)})
+        EXPECT_EQ(qAlpha(shot.pixel(outside)), 0) << outside.x() << "," << outside.y();
+    QCoreApplication::processEvents(); // the input region follows the paint
+    EXPECT_TRUE(form->mask().contains(centre));
+    EXPECT_FALSE(form->mask().contains(QPoint(600, 600)));
+
+    a.planetWidget()->setHidden(true);
+    form->grab();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->mask().contains(centre));
+}
+
+TEST_F(Planet, ZoomingScalesThePictureOncePerZoomValue) {
+    App &a = start();
+    WidgetForm *form = a.widgetWindows()->planetForm();
+    a.planetWidget()->setZoom(0.5);
+    form->grab();
+    const QImage first = a.imageList.scaled(QStringLiteral("planet"), QSize(285, 285));
+    form->grab();
+    form->grab();
+    EXPECT_EQ(a.imageList.scaled(QStringLiteral("planet"), QSize(285, 285)).cacheKey(),
+              first.cacheKey());
+}
