@@ -80,9 +80,11 @@ void BM_sPutINISetting(benchmark::State &state) {
     int turn = 0;
     // Alternate values, so that every call really rewrites the file.
     for (auto _ : state)
-        sPutINISetting(kSection, QStringLiteral("maximiseFormX"), values[turn ^= 1],
-                       settings.file);
+        sPutINISetting(kSection, QStringLiteral("maximiseFormX"), values[turn ^= 1], settings.file);
 }
-BENCHMARK(BM_sPutINISetting)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_sPutINISetting)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -17,6 +17,8 @@ class cfMain;
 class cwPlanet;
 class cwAbout;
 class TimerHost;
+class MenuForm;
+class HelpForm;
 
 // The program's one application object: the global state that every part reads, the forms
 // it owns, start-up, reload and quit. Main makes one; tests make their own with a temporary
@@ -59,6 +61,9 @@ public:
     cwPlanet *planetWidget() const;
     cwAbout *aboutWidget() const;
     TimerHost *frmTimer() const { return frmTimer_.get(); }
+    // The menu host and the help window, created on first use.
+    MenuForm &menuForm();
+    HelpForm &helpForm();
 
     // The global state.
     Settings settings;
@@ -82,6 +87,13 @@ private:
     Options options_;
     std::unique_ptr<cfMain> widgetWindows_;
     std::unique_ptr<TimerHost> frmTimer_;
+    // These forms may be unloaded from one of their own handlers (Reload, Close), so they
+    // are deleted once the handler has returned.
+    struct DeleteLater {
+        template <typename T> void operator()(T *form) const { form->deleteLater(); }
+    };
+    std::unique_ptr<MenuForm, DeleteLater> menuForm_;
+    std::unique_ptr<HelpForm, DeleteLater> helpForm_;
     bool loopRunning_ = false;
     bool ended_ = false;
 };

@@ -35,9 +35,10 @@ QString fGetINISetting(const QString &section, const QString &key, const QString
     return ini::readValue(ini::decode(in.readAll()), section, key);
 }
 
-bool sPutINISetting(const QString &section, const QString &key, const std::optional<QString> &value,
-                    const QString &file) {
-    const FileLock lock(file);
+namespace {
+// The write itself; the caller holds the file's lock.
+bool putLocked(const QString &section, const QString &key, const std::optional<QString> &value,
+               const QString &file) {
     QByteArray before;
     const bool existed = fFExists(file);
     if (existed) {
@@ -66,6 +67,22 @@ bool sPutINISetting(const QString &section, const QString &key, const std::optio
         return false;
     }
     return out.commit();
+}
+} // namespace
+
+bool sPutINISetting(const QString &section, const QString &key, const std::optional<QString> &value,
+                    const QString &file) {
+    const FileLock lock(file);
+    return putLocked(section, key, value, file);
+}
+
+QString fTakeINISetting(const QString &section, const QString &key, const QString &file,
+                        const std::function<bool(const QString &)> &taken) {
+    const FileLock lock(file);
+    const QString value = fGetINISetting(section, key, file);
+    if (taken(value))
+        putLocked(section, key, std::nullopt, file);
+    return value;
 }
 
 bool fFExists(const QString &path) {

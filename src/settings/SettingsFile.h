@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -27,6 +28,11 @@ QString fGetINISetting(const QString &section, const QString &key, const QString
 // when the write failed (the file is then as it was); callers may ignore it.
 bool sPutINISetting(const QString &section, const QString &key, const std::optional<QString> &value,
                     const QString &file);
+
+// Reads a key and removes it when `taken` accepts its value, both under the lock, so that no
+// other copy can write the key between the read and the removal. Returns the value read.
+QString fTakeINISetting(const QString &section, const QString &key, const QString &file,
+                        const std::function<bool(const QString &)> &taken);
 
 bool fFExists(const QString &path);
 bool fDirExists(const QString &path);

@@ -1,20 +1,26 @@
 #include "settings/UnhideRequest.h"
 
 #include "app/App.h"
+#include "settings/SettingsFile.h"
 #include "widget/cwPlanet.h"
 
 namespace nerith {
 
 void settingsTimer_Timer(App &app) {
     ErrorTrap trap(app.services(), {"settingsTimer_Timer", ModuleKind::Form, "frmTimer"});
-    trap.step([&] { app.settings.unhide = app.readSetting(QStringLiteral("unhide")); });
+    // The read and the removal happen under the file's lock: a request written by another copy
+    // is never lost between the two, and only one running copy takes it.
+    trap.step([&] {
+        app.settings.unhide = fTakeINISetting(app.settingsSection, QStringLiteral("unhide"),
+                                              app.settingsFile,
+                                              [](const QString &value) { return value == u"true"; });
+    });
     if (app.settings.unhide != u"true")
         return;
     trap.step([&] {
         if (cwPlanet *planet = app.planetWidget())
             planet->setHidden(false);
     });
-    trap.step([&] { app.writeSetting(QStringLiteral("unhide"), std::nullopt); });
 }
 
 } // namespace nerith

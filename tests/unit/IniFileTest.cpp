@@ -11,7 +11,9 @@ namespace {
 
 const QString kSection = QStringLiteral("Software\\Nerith");
 
-std::string show(const QString &s) { return s.toStdString(); }
+std::string show(const QString &s) {
+    return s.toStdString();
+}
 
 struct WriteCase {
     const char *name;
@@ -35,8 +37,8 @@ TEST(IniFile, WriteRules) {
         {"new key after the section's last key, before blank lines and the next section",
          "[S]\r\na=1\r\n; note\r\n\r\n[T]\r\nb=2\r\n", S, "c", "3",
          "[S]\r\na=1\r\nc=3\r\n; note\r\n\r\n[T]\r\nb=2\r\n"},
-        {"new key in a section without keys goes under its header", "[S]\r\n;a=1\r\n", S, "a",
-         "2", "[S]\r\na=2\r\n;a=1\r\n"},
+        {"new key in a section without keys goes under its header", "[S]\r\n;a=1\r\n", S, "a", "2",
+         "[S]\r\na=2\r\n;a=1\r\n"},
         {"missing section appended after a last line without terminator", "[T]\nb=2", S, "a", "1",
          "[T]\r\nb=2\r\n[S]\r\na=1\r\n"},
         {"empty value", "[S]\r\na=1\r\n", S, "a", "", "[S]\r\na=\r\n"},
@@ -44,8 +46,8 @@ TEST(IniFile, WriteRules) {
          "[S]\r\n  key\t =new\r\n"},
         {"first of duplicated keys is replaced", "[S]\r\na=1\r\nA=2\r\n", S, "a", "3",
          "[S]\r\na=3\r\nA=2\r\n"},
-        {"duplicated sections: a key anywhere in them is found", "[S]\r\na=1\r\n[T]\r\n[s]\r\nb=2\r\n",
-         S, "b", "3", "[S]\r\na=1\r\n[T]\r\n[s]\r\nb=3\r\n"},
+        {"duplicated sections: a key anywhere in them is found",
+         "[S]\r\na=1\r\n[T]\r\n[s]\r\nb=2\r\n", S, "b", "3", "[S]\r\na=1\r\n[T]\r\n[s]\r\nb=3\r\n"},
         {"duplicated sections: a new key joins the first", "[S]\r\na=1\r\n[T]\r\n[s]\r\nb=2\r\n", S,
          "c", "3", "[S]\r\na=1\r\nc=3\r\n[T]\r\n[s]\r\nb=2\r\n"},
         {"a key before any section is in no section", "a=1\r\n[S]\r\n", S, "a", "2",
@@ -98,7 +100,8 @@ TEST(IniFile, ReadRules) {
         {"first of duplicated keys", "[S]\r\na=1\r\nA=2\r\n", S, "a", "1"},
         {"CR-only lines", "[S]\ra=1\rb=2", S, "b", "2"},
         {"LF-only lines", "[S]\na=1\nb=2\n", S, "b", "2"},
-        {"byte-order mark before the section", QStringLiteral(u"\uFEFF[S]\r\na=1\r\n"), S, "a", "1"},
+        {"byte-order mark before the section", QStringLiteral(u"\uFEFF[S]\r\na=1\r\n"), S, "a",
+         "1"},
         {"header with blanks", "  [ S ]  \r\na=1\r\n", S, "a", "1"},
         {"key in another section", "[T]\r\na=1\r\n[S]\r\n", S, "a", ""},
         {"comment is not a key", "[S]\r\n;a=1\r\n", S, "a", ""},
@@ -155,7 +158,8 @@ TEST(IniFile, BinaryGarbageAndHugeValuesAreHandled) {
 // every other line is as it was.
 class RandomIni {
 public:
-    explicit RandomIni(unsigned seed) : rng_(seed) {}
+    explicit RandomIni(unsigned seed)
+        : rng_(seed) {}
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     bool chance(int percent) { return pick(100) < percent; }
@@ -245,7 +249,7 @@ private:
     }
 
     inline static const QStringList kSections = {"Software\\Nerith", "Other", "Größe"};
-    inline static const QStringList kKeys = {"startup", "gaugeFunctions", "maximiseFormX",
+    inline static const QStringList kKeys = {"startup", "gaugeFunctions",  "maximiseFormX",
                                              "unhide",  "prefsFontColour", "ÄpfelWert"};
     inline static const char *const kEndings[] = {"\r\n", "\n", "\r"};
     std::mt19937 rng_;
@@ -272,7 +276,8 @@ QList<QByteArray> linesOf(QByteArray bytes) {
 
 bool isKeyLine(const QByteArray &line, const QString &key) {
     const qsizetype eq = line.indexOf('=');
-    return eq >= 0 && QString::fromUtf8(line.left(eq)).trimmed().compare(key, Qt::CaseInsensitive) == 0;
+    return eq >= 0 &&
+           QString::fromUtf8(line.left(eq)).trimmed().compare(key, Qt::CaseInsensitive) == 0;
 }
 
 bool isHeader(const QByteArray &line, const QString &section) {

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+
+namespace nerith {
+
+class App;
+struct LinkTarget;
+
+// The never-shown host of the widget's right-click menu, and the menu's commands. The
+// preferences window runs some of the commands too (the link prompts, Facebook, Update).
+class MenuForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit MenuForm(App &app);
+    ~MenuForm() override;
+
+    QMenu *mnuMainMenu() const { return mnuMainMenu_; }
+    // The entry of that name (a submenu answers with its own entry); null for an unknown name.
+    QAction *entry(const QString &name) const { return entries_.value(name); }
+
+    // Pops the menu up at the pointer and returns at once; the chosen command runs later.
+    void popUp();
+    // Closes the menu before the form goes with the other forms.
+    void unload();
+
+    // Entry states.
+    void setFunctionsChecks(bool functionsOn);
+    void setEditEntry(bool shown, const QString &editor);
+    void setLockCheck(bool locked);
+    void setHideMinutes(int minutes);
+
+    // Commands.
+    void mnuAbout_Click();
+    void mnuProgramPreferences_Click();
+    void mnuCoffee_Click();
+    void mnuHelpSplash_Click();
+    void mnuWidgets_Click();
+    void mnuLatest_Click();
+    void mnuSupport_Click();
+    void mnuFacebook_Click();
+    void mnuHelpHTM_Click();
+    void mnuAppFolder_Click();
+    void menuRestart_Click();
+    void mnuEditWidget_Click();
+    void mnuSwitchOff_Click();
+    void mnuTurnFunctionsOn_Click();
+    void mnuLockWidget_Click();
+    void mnuHideWidget_Click();
+    void mnuQuit_Click();
+
+    // The two prompts that the preferences window shares.
+    void mnuCoffee_ClickEvent();
+    void mnuSupport_ClickEvent();
+
+private:
+    void buildMenu();
+    void openLink(const LinkTarget &target);
+    template <typename F> void command(const char *procedure, F &&f);
+
+    App &app_;
+    QMenu *mnuMainMenu_ = nullptr;
+    QHash<QString, QAction *> entries_;
+};
+
+} // namespace nerith

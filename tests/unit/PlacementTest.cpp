@@ -1,0 +1,184 @@
+#include "AppFixture.h"
+#include "app/TimerHost.h"
+#include "placement/Hiding.h"
+#include "placement/Orientation.h"
+#include "placement/ScreenGeometry.h"
+#include "settings/UnhideRequest.h"
+#include "widget/WidgetForm.h"
+#include "widget/cfMain.h"
+#include "widget/cwPlanet.h"
+
+using namespace nerith;
+using nerith::test::AppFixture;
+
+using Placement = AppFixture;
+
+TEST(KeptOnScreen, OneScreenUsesTheMarginsOfTheRule) {
+    const QList<QRect> screen = {QRect(0, 0, 1920, 1080)};
+    const struct {
+        QPoint in, out;
+    } cases[] = {
+        {{-300, 100}, {10, 100}},  {{100, -5}, {100, 0}},    {{1880, 100}, {1770, 100}},
+        {{1870, 100}, {1870, 100}}, {{100, 1031}, {100, 930}}, {{100, 1030}, {100, 1030}},
+        {{0, 0}, {0, 0}},          {{5000, 5000}, {1770, 930}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(keptOnScreen(c.in, screen), c.out) << c.in.x() << "," << c.in.y();
+}
+
+TEST(KeptOnScreen, AWidgetStaysOnTheMonitorThatHoldsIt) {
+    const QList<QRect> desktop = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    EXPECT_EQ(keptOnScreen({2500, 300}, desktop), QPoint(2500, 300));
+    EXPECT_EQ(keptOnScreen({3180, 300}, desktop), QPoint(3050, 300)); // near the second's edge
+    EXPECT_EQ(keptOnScreen({2500, 1050}, desktop), QPoint(2500, 874));
+    // The second monitor was unplugged: back onto the one that exists.
+    EXPECT_EQ(keptOnScreen({2500, 300}, {QRect(0, 0, 1920, 1080)}), QPoint(1770, 300));
+}
+
+TEST_F(Placement, ScreenMeasuresAndTwips) {
+    fake.screenSize = QSize(1920, 1080);
+    fake.dpi = QPointF(144, 120);
+    App &a = start();
+    EXPECT_EQ(a.screen.twipsPerPixelX, 10);
+    EXPECT_EQ(a.screen.twipsPerPixelY, 12);
+    EXPECT_EQ(a.screen.screenWidthTwips, 19200);
+    EXPECT_EQ(a.screen.screenHeightTwips, 12960);
+    EXPECT_EQ(a.aspectRatio, u"landscape");
+    fake.dpi = QPointF(0, 0); // no screen resolution: the platform's own figure
+    EXPECT_FLOAT_EQ(fTwipsPerPixelX(fake), 15.f);
+}
+
+TEST_F(Placement, OrientationRules) {
+    const struct {
+        QSize screen;
+        QStringList settings;
+        QPoint position;
+        bool visible;
+    } cases[] = {
+        {{1920, 1080}, {"maximiseFormX=-300", "maximiseFormY=-5"}, {10, 0}, true},
+        {{1920, 1080}, {"maximiseFormX= 1880", "maximiseFormY= 20"}, {1770, 20}, true},
+        {{1920, 1080},
+         {"widgetLandscape=1", "landscapeHoffset=", "landscapeYoffset=400",
+          "maximiseFormX= 50", "maximiseFormY= 60"},
+         {50, 60}, true},
+        {{1920, 1080},
+         {"widgetLandscape=1", "landscapeHoffset=300", "landscapeYoffset=400"}, {300, 400}, true},
+        {{1080, 1920}, {"widgetPortrait=1", "maximiseFormX= 50", "maximiseFormY= 60"}, {0, 0}, true},
+        {{1080, 1920},
+         {"widgetPortrait=1", "portraitHoffset=100", "portraitYoffset=1500"}, {100, 1500}, true},
+        {{1000, 1000}, {"aspectHidden=1"}, {0, 0}, false}, // a square screen is portrait
+        {{1920, 1080}, {"aspectHidden=1"}, {0, 0}, true},
+        {{1920, 1080}, {"aspectHidden=2"}, {0, 0}, false},
+    };
+    for (const auto &c : cases) {
+        fake.screenSize = c.screen;
+        writeSettings(c.settings + QStringList{"firstTimeRun=false"});
+        App &a = start();
+        EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), c.position) << c.settings.join(' ').toStdString();
+        EXPECT_EQ(a.planetWidget()->opacity() > 0, c.visible) << c.settings.join(' ').toStdString();
+    }
+}
+
+TEST_F(Placement, RotationTimerFollowsAScreenChange) {
+    fake.screenSize = QSize(1920, 1080);
+    writeSettings({"aspectHidden=1", "widgetPortrait=1", "portraitHoffset=100",
+                   "portraitYoffset=200", "firstTimeRun=false"});
+    App &a = start();
+    EXPECT_GT(a.planetWidget()->opacity(), 0);
+    rotationTimer_Timer(a); // nothing changed
+    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(0, 0));
+
+    fake.screenSize = QSize(1080, 1920);
+    rotationTimer_Timer(a);
+    EXPECT_EQ(a.aspectRatio, u"portrait");
+    EXPECT_EQ(a.planetWidget()->opacity(), 0);
+    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(100, 200));
+    EXPECT_EQ(a.screen.oldScreenWidthPixels, 1080);
+
+    fake.screenSize = QSize(1920, 1080); // turned back: stays hidden until applied again
+    rotationTimer_Timer(a);
+    EXPECT_EQ(a.planetWidget()->opacity(), 0);
+    a.adjustMainControls();
+    EXPECT_GT(a.planetWidget()->opacity(), 0);
+}
+
+TEST_F(Placement, AMonitorUnpluggedBringsTheWidgetBack) {
+    fake.screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    writeSettings({"maximiseFormX= 2500", "maximiseFormY= 300", "firstTimeRun=false"});
+    App &a = start();
+    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(2500, 300));
+    fake.screens = {QRect(0, 0, 1920, 1080)};
+    rotationTimer_Timer(a);
+    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(1770, 300));
+}
+
+TEST_F(Placement, HidingTimeChoices) {
+    const struct {
+        const char *choice;
+        int minutes;
+    } cases[] = {{"0", 1}, {"1", 5}, {"2", 10}, {"3", 20}, {"4", 30}, {"5", 60},
+                 {"6", 0}, {"01", 0}, {"abc", 0}, {"", 1}};
+    for (const auto &c : cases) {
+        writeSettings({QStringLiteral("hidingTime=") + c.choice, "firstTimeRun=false"});
+        EXPECT_EQ(start().minutesToHide, c.minutes) << c.choice;
+    }
+}
+
+TEST_F(Placement, ATimedHideEndsOnItsTick) {
+    const struct {
+        const char *choice;
+        int ticks;
+    } cases[] = {{"0", 12}, {"5", 720}, {"9", 1}};
+    for (const auto &c : cases) {
+        writeSettings({QStringLiteral("hidingTime=") + c.choice, "opacity=80", "firstTimeRun=false"});
+        App &a = start();
+        hideWidget(a);
+        EXPECT_EQ(a.planetWidget()->opacity(), 0);
+        EXPECT_TRUE(a.frmTimer()->revealWidgetTimer.isActive());
+        EXPECT_EQ(fileValue(QStringLiteral("widgetHidden")), u"1");
+        for (int tick = 1; tick < c.ticks; ++tick)
+            revealWidgetTimer_Timer(a);
+        EXPECT_TRUE(a.planetWidget()->Hidden()) << c.choice;
+        revealWidgetTimer_Timer(a);
+        EXPECT_FALSE(a.planetWidget()->Hidden()) << c.choice;
+        EXPECT_DOUBLE_EQ(a.planetWidget()->opacity(), 0.8);
+        EXPECT_FALSE(a.frmTimer()->revealWidgetTimer.isActive());
+        EXPECT_EQ(a.revealWidgetTimerCount, 0);
+        EXPECT_EQ(fileValue(QStringLiteral("widgetHidden")), u"0");
+    }
+}
+
+TEST_F(Placement, UnhideRequests) {
+    const struct {
+        const char *request; // nullptr: no key
+        bool shown, keyRemains;
+    } cases[] = {{"true", true, false}, {"True", false, true}, {nullptr, false, false},
+                 {"1", false, true}};
+    for (const auto &c : cases) {
+        writeSettings({"firstTimeRun=false"});
+        App &a = start();
+        hideWidget(a);
+        if (c.request)
+            a.writeSetting(QStringLiteral("unhide"), QString::fromLatin1(c.request));
+        settingsTimer_Timer(a);
+        EXPECT_EQ(!a.planetWidget()->Hidden(), c.shown) << (c.request ? c.request : "none");
+        EXPECT_EQ(!fileValue(QStringLiteral("unhide")).isEmpty(), c.keyRemains);
+        // A request does not end the timed hide's own count.
+        EXPECT_TRUE(a.frmTimer()->revealWidgetTimer.isActive());
+        EXPECT_EQ(fileValue(QStringLiteral("widgetHidden")), u"1");
+    }
+}
+
+TEST_F(Placement, ARequestIsTakenByExactlyOneRunningCopy) {
+    App &a = start();
+    App b(fake, App::Options{QString(), QStringLiteral(NERITH_STAGE_DIR), false});
+    b.main_routine();
+    hideWidget(a);
+    hideWidget(b);
+    a.writeSetting(QStringLiteral("unhide"), QStringLiteral("true"));
+    settingsTimer_Timer(b);
+    settingsTimer_Timer(a);
+    EXPECT_FALSE(b.planetWidget()->Hidden());
+    EXPECT_TRUE(a.planetWidget()->Hidden());
+    EXPECT_TRUE(fileValue(QStringLiteral("unhide")).isEmpty());
+}
