@@ -3,11 +3,13 @@
 #include <QApplication>
 
 #include "app/TimerHost.h"
+#include "menu/MenuForm.h"
 #include "placement/Hiding.h"
 #include "placement/Orientation.h"
 #include "settings/NumericValue.h"
 #include "settings/SettingsFile.h"
 #include "system/SystemServices.h"
+#include "widget/HelpForm.h"
 #include "widget/WidgetForm.h"
 #include "widget/cfMain.h"
 #include "widget/cwAbout.h"
@@ -32,6 +34,18 @@ cwPlanet *App::planetWidget() const {
 
 cwAbout *App::aboutWidget() const {
     return widgetWindows_ ? widgetWindows_->aboutWidget() : nullptr;
+}
+
+MenuForm &App::menuForm() {
+    if (!menuForm_)
+        menuForm_.reset(new MenuForm(*this));
+    return *menuForm_;
+}
+
+HelpForm &App::helpForm() {
+    if (!helpForm_)
+        helpForm_.reset(new HelpForm(*this));
+    return *helpForm_;
 }
 
 TimerHost &App::timers() {
@@ -126,7 +140,13 @@ void App::adjustMainControls() {
                 planet->Widget().Refresh();
             }
             planet->setLocked(settings.preventDragging != u"0");
+            planet->onContextMenu = [this] { menuForm().popUp(); };
         }
+        MenuForm &menu = menuForm();
+        menu.setFunctionsChecks(settings.gaugeFunctions == u"1");
+        menu.setEditEntry(settings.debug == u"1" && !settings.defaultEditor.isEmpty(),
+                          settings.defaultEditor);
+        menu.setLockCheck(settings.preventDragging != u"0");
         if (WidgetForm *form = widgetWindows_ ? widgetWindows_->planetForm() : nullptr)
             form->setTaskbarButton(settings.showTaskbar != u"0");
         if (widgetWindows_) {
@@ -134,6 +154,8 @@ void App::adjustMainControls() {
             widgetWindows_->setMainTooltips();
         }
         setHidingTime(*this);
+        if (minutesToHide > 0)
+            menu.setHideMinutes(minutesToHide);
     });
 }
 
@@ -194,12 +216,18 @@ void App::unloadAllForms(bool endProgram) {
             about->Widgets().removeAll();
         if (cwPlanet *planet = planetWidget())
             planet->Widgets().removeAll();
+        if (helpForm_)
+            helpForm_->unload();
         if (frmTimer_)
             frmTimer_->unload();
+        if (menuForm_)
+            menuForm_->unload();
         if (widgetWindows_)
             widgetWindows_->unloadForms();
-        frmTimer_.reset();
+        helpForm_.reset();
         widgetWindows_.reset();
+        frmTimer_.reset();
+        menuForm_.reset();
         if (endProgram) {
             ended_ = true;
             if (loopRunning_)

@@ -29,8 +29,12 @@ cwAbout::cwAbout(App &app) : app_(app), W(*this) {
 
 void cwAbout::setShow(bool newValue) {
     show_ = newValue;
-    if (show_)
+    if (show_) {
+        // Reopening while the fade-out runs: the fade-in takes over, as a click stops the
+        // fade-in; with both running neither would ever end.
+        tmrFadeOut.stop();
         tmrFadeIn.start();
+    }
 }
 
 void cwAbout::tmrFadeIn_Timer() {

@@ -7,7 +7,8 @@
 // between libraries, and every asset must come out the same on every machine.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
+    explicit Random(std::uint64_t seed)
+        : state_(seed) {}
     std::uint64_t next();
     // Uniform in [0, 1).
     double uniform();

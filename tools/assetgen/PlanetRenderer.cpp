@@ -16,14 +16,12 @@ const Vec3 kLight = Vec3{-0.66, 0.44, 0.61}.normalized();
 const Vec3 kView{0, 0, 1};
 constexpr double kSeaLevel = -0.03;
 
-Vec3 linearFromSrgb(int r, int g, int b)
-{
+Vec3 linearFromSrgb(int r, int g, int b) {
     const auto channel = [](int c) { return std::pow(c / 255.0, 2.2); };
     return {channel(r), channel(g), channel(b)};
 }
 
-int srgbByte(double linear)
-{
+int srgbByte(double linear) {
     // A soft shoulder instead of a hard clip keeps glints and ice from flattening to white.
     const double shaped = linear < 0.8 ? linear : 0.8 + 0.2 * std::tanh((linear - 0.8) / 0.2);
     return static_cast<int>(std::lround(255.0 * std::pow(clamp01(shaped), 1.0 / 2.2)));
@@ -46,6 +44,14 @@ const Vec3 kDusk = linearFromSrgb(255, 150, 90);
 const Vec3 kNightGlow = linearFromSrgb(24, 52, 74);
 const Vec3 kCityLight = linearFromSrgb(255, 196, 120);
 
+// The point of the sphere seen at `d` on the unit disc (`r` its distance from the centre).
+// Pixels just past the limb take the limb's own point, so the anti-aliased edge has a colour.
+Vec3 sphereNormal(Vec3 d, double r) {
+    const double inside = std::min(r, 0.99999);
+    const double scale = r > 0 ? inside / r : 0;
+    return {d.x * scale, d.y * scale, std::sqrt(1.0 - inside * inside)};
+}
+
 struct Mat3 {
     Vec3 c0, c1, c2; // images of the x, y and z axes
     Vec3 apply(Vec3 v) const { return c0 * v.x + c1 * v.y + c2 * v.z; }
@@ -53,8 +59,7 @@ struct Mat3 {
 
 // Turns the sphere so that a pleasant mix of land and sea faces the viewer, with the north pole
 // tipped towards us and to the side.
-Mat3 bodyRotation()
-{
+Mat3 bodyRotation() {
     const auto turn = [](Vec3 v) {
         v = rotateAbout(v, {0, 0, 1}, -0.30);
         return rotateAbout(v, {1, 0, 0}, -0.3);
@@ -63,12 +68,12 @@ Mat3 bodyRotation()
 }
 
 struct Surface {
-    float height = 0;   // sea level is kSeaLevel
-    float dryness = 0;  // 0 wet .. 1 desert
-    float ice = 0;      // 0..1
-    float cloud = 0;    // 0..1
-    float city = 0;     // 0..1, lights on the night side
-    float grain = 0;    // -1..1, fine mottling of the land
+    float height = 0;  // sea level is kSeaLevel
+    float dryness = 0; // 0 wet .. 1 desert
+    float ice = 0;     // 0..1
+    float cloud = 0;   // 0..1
+    float city = 0;    // 0..1, lights on the night side
+    float grain = 0;   // -1..1, fine mottling of the land
 };
 
 struct Storm {
@@ -79,8 +84,7 @@ struct Storm {
 
 class Planet {
 public:
-    Planet()
-    {
+    Planet() {
         Random random(0x4E657269);
         for (int i = 0; i < 7; ++i) {
             const double lat = random.uniform(0.15, 0.75) * (i % 2 ? 1 : -1);
@@ -93,8 +97,7 @@ public:
         }
     }
 
-    Surface sample(Vec3 p) const
-    {
+    Surface sample(Vec3 p) const {
         Surface s;
         const Vec3 q = p * 1.2;
         const Vec3 w{warp_.fbm(q.x, q.y, q.z, 3), warp_.fbm(q.x + 5.2, q.y + 1.3, q.z - 2.8, 3),
@@ -109,13 +112,13 @@ public:
         const double lat = std::abs(p.y);
         double dry = 0.5 + 0.9 * climate_.fbm(t.x * 2.0, t.y * 2.0, t.z * 2.0, 4);
         // Dry belts either side of a wet equator, wetter again towards the poles.
-        dry += 0.35 * std::exp(-std::pow((lat - 0.36) / 0.14, 2.0)) - 0.25 * smoothstep(0.15, 0.0, lat) -
-               0.3 * smoothstep(0.55, 0.8, lat);
+        dry += 0.35 * std::exp(-std::pow((lat - 0.36) / 0.14, 2.0)) -
+               0.25 * smoothstep(0.15, 0.0, lat) - 0.3 * smoothstep(0.55, 0.8, lat);
         s.dryness = static_cast<float>(clamp01(dry));
 
         s.grain = static_cast<float>(detail_.fbm(p.x * 16, p.y * 16, p.z * 16, 5));
-        const double capEdge = 0.88 + 0.07 * climate_.at(p.x * 6, p.y * 6, p.z * 6) +
-                               (p.y < 0 ? 0.03 : 0.0);
+        const double capEdge =
+            0.88 + 0.07 * climate_.at(p.x * 6, p.y * 6, p.z * 6) + (p.y < 0 ? 0.03 : 0.0);
         // A sharp, ragged edge reads as pack ice; a soft one looked like fog.
         double ice = smoothstep(capEdge - 0.012, capEdge + 0.012, lat + 0.035 * s.grain);
         ice = std::max(ice, smoothstep(kSeaLevel + 0.5, kSeaLevel + 0.6, h)); // snowy peaks
@@ -132,8 +135,7 @@ public:
     }
 
 private:
-    double cloud(Vec3 p) const
-    {
+    double cloud(Vec3 p) const {
         // Winds that alternate with latitude shear the clouds into bands.
         Vec3 c = rotateAbout(p, {0, 1, 0}, 0.1 * std::sin(p.y * 8.0));
         for (const Storm &storm : storms_) {
@@ -158,12 +160,11 @@ private:
     std::vector<Storm> storms_;
 };
 
-Vec3 groundColour(const Surface &s)
-{
+Vec3 groundColour(const Surface &s) {
     const double elevation = s.height - kSeaLevel;
     const double depth = -elevation;
     Vec3 sea = mix(kShallowSea, kOpenSea, smoothstep(0.0, 0.035, depth));
-    sea = mix(sea, kDeepSea, smoothstep(0.05, 0.5, depth) * qEnvironmentVariable("DEEP", "0.8").toDouble());
+    sea = mix(sea, kDeepSea, smoothstep(0.05, 0.5, depth) * 0.8);
 
     // Grain blurs the climate boundaries, so vegetation and desert interleave as they do.
     const double dryness = s.dryness + 0.22 * s.grain;
@@ -186,18 +187,18 @@ struct Pixel {
 
 class Shader {
 public:
-    explicit Shader(int size) : size_(size), radius_(size * kPlanetRadiusFraction) {}
+    explicit Shader(int size)
+        : size_(size)
+        , radius_(size * kPlanetRadiusFraction) {}
 
     // Coordinates on the unit disc of the centre of pixel (i, j).
-    Vec3 discPoint(int i, int j) const
-    {
+    Vec3 discPoint(int i, int j) const {
         const double c = size_ / 2.0;
         return {(i + 0.5 - c) / radius_, (c - (j + 0.5)) / radius_, 0};
     }
     double radius() const { return radius_; }
 
-    Pixel shade(Vec3 d, const Surface &s, Vec3 bump, double cloudShadow) const
-    {
+    Pixel shade(Vec3 d, const Surface &s, Vec3 bump, double cloudShadow) const {
         const double r = std::sqrt(d.x * d.x + d.y * d.y);
         const double coverage = clamp01((1.0 - r) * radius_ + 0.5);
         const Pixel glow = atmosphereGlow(d, r);
@@ -210,8 +211,7 @@ public:
     }
 
 private:
-    Pixel atmosphereGlow(Vec3 d, double r) const
-    {
+    Pixel atmosphereGlow(Vec3 d, double r) const {
         const double t = std::max(0.0, r - 1.0) / kGlowWidthFraction;
         if (t >= 1.0)
             return {};
@@ -223,11 +223,8 @@ private:
         return {colour * alpha, alpha};
     }
 
-    Vec3 surfaceColour(Vec3 d, double r, const Surface &s, Vec3 bump, double cloudShadow) const
-    {
-        const double inside = std::min(r, 0.99999);
-        const double scale = r > 0 ? inside / r : 0;
-        const Vec3 n{d.x * scale, d.y * scale, std::sqrt(1.0 - inside * inside)};
+    Vec3 surfaceColour(Vec3 d, double r, const Surface &s, Vec3 bump, double cloudShadow) const {
+        const Vec3 n = sphereNormal(d, r);
         const bool sea = s.height < kSeaLevel;
         // Screen-space slopes steepen towards the limb; n.z takes that back out.
         const Vec3 bumped = sea ? n : (n + bump * n.z).normalized();
@@ -272,8 +269,7 @@ private:
 
 } // namespace
 
-QImage renderPlanet(int size)
-{
+QImage renderPlanet(int size) {
     const Planet planet;
     const Shader shader(size);
     const Mat3 toBody = bodyRotation();
@@ -288,11 +284,8 @@ QImage renderPlanet(int size)
             const double r = std::sqrt(d.x * d.x + d.y * d.y);
             if (r > reach)
                 continue;
-            const double inside = std::min(r, 0.99999);
-            const double scale = r > 0 ? inside / r : 0;
-            const Vec3 n{d.x * scale, d.y * scale, std::sqrt(1.0 - inside * inside)};
             surface[static_cast<std::size_t>(j) * static_cast<std::size_t>(size) +
-                    static_cast<std::size_t>(i)] = planet.sample(toBody.apply(n));
+                    static_cast<std::size_t>(i)] = planet.sample(toBody.apply(sphereNormal(d, r)));
         }
     });
 
@@ -302,11 +295,13 @@ QImage renderPlanet(int size)
         return surface[static_cast<std::size_t>(j) * static_cast<std::size_t>(size) +
                        static_cast<std::size_t>(i)];
     };
-    // A pixel is shaded by the cloud that lies towards the light from it, a fixed few pixels at this scale.
+    // A pixel is shaded by the cloud that lies towards the light from it, a fixed few pixels at
+    // this scale.
     const double shadowReach = shader.radius() * 0.012;
     const int shadowDx = static_cast<int>(std::lround(kLight.x * shadowReach));
     const int shadowDy = static_cast<int>(std::lround(-kLight.y * shadowReach));
-    const double reliefScale = qEnvironmentVariable("RELIEF", "6").toDouble();
+    // Height differences become slopes; the strength was judged by eye at 1440 pixels.
+    const double reliefScale = 6.0 * size / 1440.0;
 
     QImage image(size, size, QImage::Format_ARGB32);
     uchar *const bits = image.bits();
@@ -323,7 +318,6 @@ QImage renderPlanet(int size)
                             (landHeight(i, j + 1) - landHeight(i, j - 1)) * reliefScale, 0};
             const double shadow = at(i + shadowDx, j + shadowDy).cloud;
             const Pixel p = shader.shade(d, s, bump, shadow);
-            if (qEnvironmentVariableIsSet("DBG")) { int k = qEnvironmentVariableIntValue("DBG"); double v = k==1? s.cloud : k==2 ? s.ice : k==3 ? (s.height+1)/2 : shadow; int b = std::clamp(int(v*255),0,255); line[i] = qRgba(b,b,b,255); continue; }
             if (p.alpha <= 0) {
                 line[i] = 0;
                 continue;

@@ -1,22 +1,64 @@
+// assetgen renders every picture and sound of the installation into the folder given as its
+// one argument: images/nerith.png (with nerith@2x.png for screens of twice the density),
+// images/about.png, images/help.png and sounds/*.wav.
+
+#include "AboutPicture.h"
+#include "HelpPicture.h"
 #include "PlanetRenderer.h"
+#include "Sounds.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <cstdio>
 
-int main(int argc, char **argv)
-{
+namespace {
+
+bool writeImage(const QImage &image, const QString &path) {
+    if (image.save(path, "PNG"))
+        return true;
+    std::fprintf(stderr, "assetgen: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+bool writeFile(const QByteArray &bytes, const QString &path) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        return true;
+    std::fprintf(stderr, "assetgen: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // Text needs a GUI application, but no screen: the build machine may have none.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QString out = app.arguments().value(1);
-    QDir().mkpath(out + "/images");
-    QElapsedTimer timer;
-    timer.start();
+
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: assetgen <output folder>\n");
+        return 2;
+    }
+    const QDir out(args.at(1));
+    if (!out.mkpath("images") || !out.mkpath("sounds")) {
+        std::fprintf(stderr, "assetgen: cannot create folders under %s\n", qPrintable(out.path()));
+        return 1;
+    }
+
     const QImage planet = renderPlanet(1440);
-    std::printf("render %lld ms\n", timer.elapsed());
-    planet.save(out + "/images/nerith.png");
-    std::printf("total %lld ms\n", timer.elapsed());
-    return 0;
+    // The plain file covers the largest zoom on an ordinary screen and decodes four times
+    // faster than the sharp one, which is read only where a drawing needs its pixels.
+    const QImage plain = planet.scaled(720, 720, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const bool ok = writeImage(plain, out.filePath("images/nerith.png")) &&
+                    writeImage(planet, out.filePath("images/nerith@2x.png")) &&
+                    writeImage(renderAboutPicture(planet), out.filePath("images/about.png")) &&
+                    writeImage(renderHelpPicture(planet), out.filePath("images/help.png")) &&
+                    writeFile(lockSound(), out.filePath("sounds/lock.wav")) &&
+                    writeFile(tillSound(), out.filePath("sounds/till.wav")) &&
+                    writeFile(tingSound(), out.filePath("sounds/ting.wav"));
+    return ok ? 0 : 1;
 }
