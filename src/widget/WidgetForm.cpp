@@ -9,6 +9,10 @@
 
 #include "widget/DrawingContext.h"
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace nerith {
 
 WidgetForm::WidgetForm(ImageList &images, const QString &caption, int width, int height)
@@ -202,6 +206,17 @@ void WidgetForm::keyPressEvent(QKeyEvent *e) {
     if (!unloaded_ && onKeyDown)
         onKeyDown(keyCode(*e), shiftMask(e->modifiers()));
 }
+
+#ifdef Q_OS_WIN
+bool WidgetForm::nativeEvent(const QByteArray &eventType, void *message, qintptr *result) {
+    // A click or "show desktop" would raise the window; one kept below answers every change of
+    // its place in the z-order by staying at the bottom.
+    auto *msg = static_cast<MSG *>(message);
+    if (msg->message == WM_WINDOWPOSCHANGING && stackingLevel_ == StackingLevel::Bottom)
+        reinterpret_cast<WINDOWPOS *>(msg->lParam)->hwndInsertAfter = HWND_BOTTOM;
+    return QWidget::nativeEvent(eventType, message, result);
+}
+#endif
 
 int buttonMask(Qt::MouseButtons buttons) {
     return ((buttons & Qt::LeftButton) ? kLeftButton : 0) |
