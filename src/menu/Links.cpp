@@ -6,7 +6,8 @@ namespace nerith {
 
 QString helpFilePath(const QString &programFolder) {
     const bool windows = QSysInfo::productType() == u"windows";
-    return programFolder + (windows ? QStringLiteral("/help/Help.chm") : QStringLiteral("/help/Help.html"));
+    return programFolder +
+           (windows ? QStringLiteral("/help/Help.chm") : QStringLiteral("/help/Help.html"));
 }
 
 } // namespace nerith

@@ -61,14 +61,19 @@ const MenuEntry kMenuEntries[] = {
     {"mnuQuit", "Close Widget", Kind::Command, &MenuForm::mnuQuit_Click},
 };
 
-QString confirmationTitle() { return QStringLiteral("planet Widget Confirmation Message"); }
+QString confirmationTitle() {
+    return QStringLiteral("planet Widget Confirmation Message");
+}
 
 // A caption shows an ampersand only when it is doubled; a single one would mark a shortcut.
-QString captionText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
+QString captionText(QString text) {
+    return text.replace(u'&', QStringLiteral("&&"));
+}
 
 } // namespace
 
-MenuForm::MenuForm(App &app) : app_(app) {
+MenuForm::MenuForm(App &app)
+    : app_(app) {
     setObjectName(QStringLiteral("menuForm"));
     resize(1, 1);
     buildMenu();
@@ -105,13 +110,16 @@ void MenuForm::buildMenu() {
         action->setObjectName(name);
         action->setCheckable(e.kind == Kind::Checkable);
         if (e.click) {
-            connect(action, &QAction::triggered, this, [this, click = e.click] { (this->*click)(); });
+            connect(action, &QAction::triggered, this,
+                    [this, click = e.click] { (this->*click)(); });
         }
         entries_.insert(name, action);
     }
 }
 
-void MenuForm::popUp() { mnuMainMenu_->popup(QCursor::pos()); }
+void MenuForm::popUp() {
+    mnuMainMenu_->popup(QCursor::pos());
+}
 
 void MenuForm::unload() {
     if (mnuMainMenu_)
@@ -130,7 +138,9 @@ void MenuForm::setEditEntry(bool shown, const QString &editor) {
     edit->setVisible(shown);
 }
 
-void MenuForm::setLockCheck(bool locked) { entry(QStringLiteral("mnuLockWidget"))->setChecked(locked); }
+void MenuForm::setLockCheck(bool locked) {
+    entry(QStringLiteral("mnuLockWidget"))->setChecked(locked);
+}
 
 void MenuForm::setHideMinutes(int minutes) {
     entry(QStringLiteral("mnuHideWidget"))
@@ -144,16 +154,21 @@ template <typename F> void MenuForm::command(const char *procedure, F &&f) {
 void MenuForm::openLink(const LinkTarget &target) {
     command(target.procedure, [&] {
         SystemServices &services = app_.services();
-        const MsgAnswer answer = services.messageBox(QString::fromLatin1(target.prompt), programTitle(),
-                                                     MsgIcon::Exclamation, MsgButtons::YesNo);
+        const MsgAnswer answer =
+            services.messageBox(QString::fromLatin1(target.prompt), programTitle(),
+                                MsgIcon::Exclamation, MsgButtons::YesNo);
         if (answer == MsgAnswer::Yes)
             services.shellExecute(QStringLiteral("Open"), QString::fromLatin1(target.address),
                                   app_.programFolder());
     });
 }
 
-void MenuForm::mnuCoffee_ClickEvent() { openLink(links::coffee); }
-void MenuForm::mnuSupport_ClickEvent() { openLink(links::support); }
+void MenuForm::mnuCoffee_ClickEvent() {
+    openLink(links::coffee);
+}
+void MenuForm::mnuSupport_ClickEvent() {
+    openLink(links::support);
+}
 
 void MenuForm::mnuCoffee_Click() {
     command("mnuCoffee_Click", [&] { mnuCoffee_ClickEvent(); });
@@ -161,9 +176,15 @@ void MenuForm::mnuCoffee_Click() {
 void MenuForm::mnuSupport_Click() {
     command("mnuSupport_Click", [&] { mnuSupport_ClickEvent(); });
 }
-void MenuForm::mnuFacebook_Click() { openLink(links::facebook); }
-void MenuForm::mnuLatest_Click() { openLink(links::latest); }
-void MenuForm::mnuWidgets_Click() { openLink(links::widgets); }
+void MenuForm::mnuFacebook_Click() {
+    openLink(links::facebook);
+}
+void MenuForm::mnuLatest_Click() {
+    openLink(links::latest);
+}
+void MenuForm::mnuWidgets_Click() {
+    openLink(links::widgets);
+}
 
 void MenuForm::mnuAbout_Click() {
     command("mnuAbout_Click", [&] { aboutClickEvent(app_); });
@@ -192,7 +213,8 @@ void MenuForm::mnuHelpHTM_Click() {
             app_.services().shellExecute(QStringLiteral("Open"), file, app_.programFolder());
         else
             app_.services().messageBox(
-                QStringLiteral("The help file - planet.html.html- is missing from the help folder."),
+                QStringLiteral(
+                    "The help file - planet.html.html- is missing from the help folder."),
                 programTitle(), MsgIcon::None, MsgButtons::Ok);
     });
 }
@@ -203,8 +225,8 @@ void MenuForm::mnuAppFolder_Click() {
         const QString folder = app_.programFolder();
         if (fDirExists(folder)) {
             if (!shellSucceeded(services.shellExecute(QStringLiteral("open"), folder, QString())))
-                services.messageBox(QStringLiteral("Attempt to open folder failed."), programTitle(),
-                                    MsgIcon::None, MsgButtons::Ok);
+                services.messageBox(QStringLiteral("Attempt to open folder failed."),
+                                    programTitle(), MsgIcon::None, MsgButtons::Ok);
         } else {
             services.messageBox(
                 QStringLiteral("Having a bit of a problem opening a folder for this widget - ") +
@@ -221,12 +243,14 @@ void MenuForm::mnuEditWidget_Click() {
         const QString editor = app_.settings.defaultEditor;
         if (fFExists(editor)) {
             if (!shellSucceeded(services.shellExecute(QStringLiteral("open"), editor, QString())))
-                services.messageBox(QStringLiteral("Attempt to open the IDE for this widget failed."),
-                                    programTitle(), MsgIcon::None, MsgButtons::Ok);
+                services.messageBox(
+                    QStringLiteral("Attempt to open the IDE for this widget failed."),
+                    programTitle(), MsgIcon::None, MsgButtons::Ok);
         } else {
             services.messageBox(
                 QStringLiteral("Having a bit of a problem opening an IDE for this widgt - ") +
-                    editor + QStringLiteral(" It doesn't seem to have a valid working directory set."),
+                    editor +
+                    QStringLiteral(" It doesn't seem to have a valid working directory set."),
                 confirmationTitle(), MsgIcon::Exclamation, MsgButtons::Ok);
         }
     });

@@ -10,10 +10,14 @@
 namespace nerith {
 
 namespace {
-constexpr ErrorSite site(const char *procedure) { return {procedure, ModuleKind::Form, "helpForm"}; }
+constexpr ErrorSite site(const char *procedure) {
+    return {procedure, ModuleKind::Form, "helpForm"};
+}
 } // namespace
 
-HelpForm::HelpForm(App &app) : QWidget(nullptr, Qt::Window), app_(app) {
+HelpForm::HelpForm(App &app)
+    : QWidget(nullptr, Qt::Window)
+    , app_(app) {
     setObjectName(QStringLiteral("helpForm"));
     setWindowTitle(QStringLiteral("Nerith One-Page Help"));
     setFixedSize(kPictureWidth, kPictureHeight);
@@ -31,8 +35,10 @@ void HelpForm::Form_Load() {
         const QImage picture = reader.read();
         if (picture.isNull()) {
             if (reader.error() == QImageReader::FileNotFoundError)
-                throw AppError(AppError::kFileNotFound, QStringLiteral("File not found: %1").arg(path));
-            throw AppError(AppError::kInvalidPicture, QStringLiteral("Invalid picture: %1").arg(path));
+                throw AppError(AppError::kFileNotFound,
+                               QStringLiteral("File not found: %1").arg(path));
+            throw AppError(AppError::kInvalidPicture,
+                           QStringLiteral("Invalid picture: %1").arg(path));
         }
         picHelp_->setPixmap(QPixmap::fromImage(picture));
     });
@@ -42,7 +48,8 @@ bool HelpForm::eventFilter(QObject *watched, QEvent *event) {
     // A click is a left press released over the picture.
     if (watched == picHelp_ && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && picHelp_->rect().contains(mouse->position().toPoint())) {
+        if (mouse->button() == Qt::LeftButton &&
+            picHelp_->rect().contains(mouse->position().toPoint())) {
             picHelp_Click();
             return true;
         }
