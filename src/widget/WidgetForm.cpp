@@ -20,6 +20,8 @@ WidgetForm::WidgetForm(ImageList &images, const QString &caption, int width, int
     widgets_.form_ = this;
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // A desktop widget is rarely the active window; its tooltip shows all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setWindowTitle(caption);
     setFixedSize(width, height);
     setMouseTracking(true);
