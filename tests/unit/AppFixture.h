@@ -31,6 +31,12 @@ protected:
         f.write(text);
     }
 
+    // The settings file as bytes, for checks of its exact text.
+    QByteArray settingsBytes() const {
+        QFile f(settingsPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     QString fileValue(const QString &key) const {
         return fGetINISetting(QStringLiteral("Software\\Nerith"), key, settingsPath());
     }

@@ -23,12 +23,6 @@ using nerith::test::AppFixture;
 
 namespace {
 
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 void click(QWidget *widget) {
     const QPointF centre = QRectF(widget->rect()).center();
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -401,14 +395,14 @@ TEST_F(Menu, HideMakesThePlanetTransparentForTheChosenMinutes) {
 TEST_F(Menu, BlankEntriesDoNothing) {
     install(QStringLiteral("resources/sounds/lock.wav"));
     App &a = startMenu();
-    const QByteArray before = readAll(settingsPath());
+    const QByteArray before = settingsBytes();
     for (const char *name : {"blank7", "blank2", "blank4"}) {
         ASSERT_NE(entry(name), nullptr);
         EXPECT_TRUE(entry(name)->text().isEmpty());
         EXPECT_FALSE(entry(name)->isSeparator());
         choose(name);
     }
-    EXPECT_EQ(readAll(settingsPath()), before);
+    EXPECT_EQ(settingsBytes(), before);
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_TRUE(fake.shellCalls.empty());
     EXPECT_TRUE(fake.soundsPlayed.isEmpty());
@@ -425,9 +419,9 @@ TEST_F(Menu, AboutOpensTheOverlay) {
 
 TEST_F(Menu, PreferencesEntryIsHarmless) {
     App &a = startMenu();
-    const QByteArray before = readAll(settingsPath());
+    const QByteArray before = settingsBytes();
     choose("mnuProgramPreferences");
-    EXPECT_EQ(readAll(settingsPath()), before);
+    EXPECT_EQ(settingsBytes(), before);
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_FALSE(a.ended());
 }
@@ -455,7 +449,7 @@ TEST_F(Menu, CloseSavesThePositionAndEnds) {
     QPointer<MenuForm> host = &menu();
     choose("mnuQuit");
     EXPECT_TRUE(a.ended());
-    EXPECT_TRUE(readAll(settingsPath()).contains("maximiseFormX= 512\r\nmaximiseFormY= 300\r\n"));
+    EXPECT_TRUE(settingsBytes().contains("maximiseFormX= 512\r\nmaximiseFormY= 300\r\n"));
     EXPECT_EQ(a.widgetWindows(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(host.isNull());

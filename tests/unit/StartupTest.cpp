@@ -11,20 +11,12 @@
 using namespace nerith;
 using nerith::test::AppFixture;
 
-namespace {
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-} // namespace
-
 using Startup = AppFixture;
 
 TEST_F(Startup, FirstStartCreatesTheFileAndRecordsTheFirstRun) {
     App &a = start();
     EXPECT_TRUE(QFile::exists(settingsPath()));
-    EXPECT_EQ(readAll(settingsPath()), QByteArray("[Software\\Nerith]\r\nfirstTimeRun=false\r\n"));
+    EXPECT_EQ(settingsBytes(), QByteArray("[Software\\Nerith]\r\nfirstTimeRun=false\r\n"));
     EXPECT_EQ(a.settings.firstTimeRun, u"false");
     EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(0, 0));
     EXPECT_TRUE(a.widgetWindows()->planetForm()->isVisible());
@@ -54,7 +46,7 @@ TEST_F(Startup, UnhideArgumentWritesTheRequestAndEnds) {
     EXPECT_TRUE(a.ended());
     EXPECT_EQ(fileValue(QStringLiteral("unhide")), u"true");
     EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"40");
-    EXPECT_TRUE(readAll(settingsPath()).contains("maximiseFormX= 40\r\n"));
+    EXPECT_TRUE(settingsBytes().contains("maximiseFormX= 40\r\n"));
     EXPECT_EQ(a.widgetWindows(), nullptr);
     EXPECT_EQ(a.frmTimer(), nullptr);
 }
@@ -79,7 +71,7 @@ TEST_F(Startup, QuitSavesThePositionWithItsLeadingBlank) {
         a.widgetWindows()->planetForm()->Move(c.position.x(), c.position.y());
         a.Form_Unload();
         EXPECT_TRUE(a.ended());
-        const QByteArray text = readAll(settingsPath());
+        const QByteArray text = settingsBytes();
         EXPECT_TRUE(text.contains(QByteArray(c.x) + "\r\n")) << text.constData();
         EXPECT_TRUE(text.contains(QByteArray(c.y) + "\r\n")) << text.constData();
     }
