@@ -134,6 +134,8 @@ void WidgetForm::updateInputRegion() {
             [this] {
                 inputRegionPending_ = false;
                 setMask(inputRegion_);
+                // What was painted while the old, smaller mask stood was clipped by it.
+                update();
             },
             Qt::QueuedConnection);
     }
