@@ -70,18 +70,20 @@ def cpu_ticks(pid):
 
 
 def switches(pid):
-    """Context switches of every thread of the process (Qt reads X events on a thread of its own)."""
-    total = main = 0
+    """Context switches per thread (Qt reads X events on a thread of its own)."""
+    counts = {}
     for task in Path(f"/proc/{pid}/task").iterdir():
         try:
             f = status_fields(task / "status")
         except FileNotFoundError:
             continue
-        n = int(f["voluntary_ctxt_switches"]) + int(f["nonvoluntary_ctxt_switches"])
-        total += n
-        if task.name == str(pid):
-            main = n
-    return total, main
+        counts[task.name] = int(f["voluntary_ctxt_switches"]) + int(f["nonvoluntary_ctxt_switches"])
+    return counts
+
+
+def switches_between(before, after):
+    """Switches over an interval; a thread that started meanwhile counts from zero."""
+    return sum(n - before.get(tid, 0) for tid, n in after.items())
 
 
 def idle_figures(desktop, binary, root, settle, idle):
@@ -95,10 +97,10 @@ def idle_figures(desktop, binary, root, settle, idle):
         rollup = status_fields(f"/proc/{pid}/smaps_rollup")
         private = kib(rollup["Private_Clean"]) + kib(rollup["Private_Dirty"])
         anonymous = kib(rollup["Anonymous"])
-        ticks0, (sw0, main0) = cpu_ticks(pid), switches(pid)
+        ticks0, sw0 = cpu_ticks(pid), switches(pid)
         t0 = time.monotonic()
         time.sleep(idle)  # the measurement itself: the widget is left alone for this long
-        ticks1, (sw1, main1) = cpu_ticks(pid), switches(pid)
+        ticks1, sw1 = cpu_ticks(pid), switches(pid)
         elapsed = time.monotonic() - t0
         if not n.alive():
             raise RuntimeError(f"nerith exited while idle:\n{n.log_tail()}")
@@ -110,8 +112,9 @@ def idle_figures(desktop, binary, root, settle, idle):
             "private_kib": private,
             "anon_kib": anonymous,
             "cpu_pct": cpu_s / elapsed * 100,
-            "wakeups_min": (sw1 - sw0) / elapsed * 60,
-            "main_wakeups_min": (main1 - main0) / elapsed * 60,
+            "wakeups_min": switches_between(sw0, sw1) / elapsed * 60,
+            "main_wakeups_min": (sw1.get(str(pid), 0) - sw0.get(str(pid), 0)) / elapsed * 60,
+            "threads": f"{len(sw0)} -> {len(sw1)}",
             "idle_s": elapsed,
         }
     finally:
@@ -145,6 +148,7 @@ def main():
         ("idle wake-ups, all threads", f"{fig['wakeups_min']:.0f} /min",
          f"~{TIMER_WAKEUPS_PER_MIN:.0f} /min (timers)", fig["wakeups_min"] <= 1.5 * TIMER_WAKEUPS_PER_MIN),
         ("idle wake-ups, main thread", f"{fig['main_wakeups_min']:.0f} /min", "-", None),
+        ("threads (start -> end of idle)", fig["threads"], "-", None),
     ]
     width = max(len(r[0]) for r in rows)
     print(f"\n{'measure':<{width}}  {'measured':>12}  {'budget':<22}  ok")

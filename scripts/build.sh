@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Configures and builds Nerith with warnings as errors: build/nerith, or with --asan the
+# sanitizer build of the unit tests in build-asan/.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+asan=0
+deps_args=()
+for arg in "$@"; do
+  case "$arg" in
+    --asan) asan=1 ;;
+    --test) deps_args=(--test) ;;
+    *) echo "usage: $0 [--asan] [--test]" >&2; exit 2 ;;
+  esac
+done
+
+bash scripts/deps.sh "${deps_args[@]}"
+
+if [ "$asan" -eq 1 ]; then
+  # Only the unit tests run under the sanitizers; the program and benchmarks are left out.
+  # The build lists the tests by running the binary, so the run-time options apply here too.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+  # Debug compiles faster than the default optimised build; the tests are short either way.
+  cmake -S . -B build-asan -G Ninja -DNERITH_WERROR=ON -DNERITH_SANITIZE=ON -DNERITH_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Debug
+  cmake --build build-asan --target nerith_unit_tests
+else
+  cmake -S . -B build -G Ninja -DNERITH_WERROR=ON
+  cmake --build build
+fi

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: unit tests, the same under
+# AddressSanitizer + UBSan, and the end-to-end tests on a private X desktop.
+# Every stage runs; the script fails if any of them failed.
+set -uo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+results=()
+failed=0
+stage() {
+  local name=$1 start=$SECONDS
+  shift
+  echo
+  echo "=== $name ==="
+  if "$@"; then
+    results+=("PASS  $name ($((SECONDS - start)) s)")
+  else
+    results+=("FAIL  $name ($((SECONDS - start)) s)")
+    failed=1
+  fi
+}
+
+bash scripts/deps.sh --test || { echo "installing the test dependencies failed" >&2; exit 1; }
+
+stage "build" bash scripts/build.sh
+if [ -f build/CTestTestfile.cmake ]; then
+  stage "unit tests" ctest --test-dir build --output-on-failure --no-tests=error -j2
+else
+  results+=("FAIL  unit tests (not built)")
+  failed=1
+fi
+
+stage "sanitizer build" bash scripts/build.sh --asan
+if [ -f build-asan/CTestTestfile.cmake ]; then
+  stage "unit tests (ASan+UBSan)" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure --no-tests=error -j2
+fi
+
+# Debian's python3 has pytest; another python3 earlier on PATH may not.
+if [ -x build/nerith ]; then
+  stage "end-to-end tests" env NERITH_BIN="$PWD/build/nerith" \
+    /usr/bin/python3 -m pytest -p no:cacheprovider tests/e2e -ra
+else
+  results+=("FAIL  end-to-end tests (build/nerith not built)")
+  failed=1
+fi
+
+echo
+echo "=== summary ==="
+printf '%s\n' "${results[@]}"
+exit $failed
