@@ -32,4 +32,9 @@ static void BM_RepaintPlanet(benchmark::State &state) {
     }
     state.SetLabel("zoom " + std::to_string(zoom));
 }
-BENCHMARK(BM_RepaintPlanet)->Arg(25)->Arg(120)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RepaintPlanet)
+    ->Arg(25)
+    ->Arg(120)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -24,7 +24,8 @@ constexpr ErrorSite site(const char *procedure) {
 } // namespace
 
 App::App(SystemServices &services, Options options)
-    : services_(services), options_(std::move(options)) {}
+    : services_(services)
+    , options_(std::move(options)) {}
 
 App::~App() = default;
 
@@ -133,8 +134,9 @@ void App::adjustMainControls() {
         cwPlanet *planet = planetWidget();
         if (planet) {
             planet->setZoom(numericValue(settings.gaugeSize) / 100);
-            planet->setZoomDirection(settings.scrollWheelDirection == u"0" ? QStringLiteral("up")
-                                                                           : QStringLiteral("down"));
+            planet->setZoomDirection(settings.scrollWheelDirection == u"0"
+                                         ? QStringLiteral("up")
+                                         : QStringLiteral("down"));
             if (!planet->Hidden()) {
                 planet->setOpacity(numericValue(settings.opacity) / 100);
                 planet->Widget().Refresh();

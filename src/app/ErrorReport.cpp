@@ -16,8 +16,8 @@ QString errorMessage(int number, const QString &description, const ErrorSite &si
 }
 
 void ErrorTrap::report(int number, const QString &description) {
-    services_.messageBox(errorMessage(number, description, site_),
-                         programTitle(), MsgIcon::None, MsgButtons::Ok);
+    services_.messageBox(errorMessage(number, description, site_), programTitle(), MsgIcon::None,
+                         MsgButtons::Ok);
 }
 
 } // namespace nerith

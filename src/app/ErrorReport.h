@@ -15,7 +15,8 @@ enum class ModuleKind { Module, Form, ClassModule };
 class AppError : public std::runtime_error {
 public:
     AppError(int number, const QString &description)
-        : std::runtime_error(description.toStdString()), number_(number) {}
+        : std::runtime_error(description.toStdString())
+        , number_(number) {}
     int number() const { return number_; }
 
     static constexpr int kTypeMismatch = 13;
@@ -40,7 +41,9 @@ QString errorMessage(int number, const QString &description, const ErrorSite &si
 // statement" is a sequence of such steps; one that returns on error is a single step.
 class ErrorTrap {
 public:
-    ErrorTrap(SystemServices &services, ErrorSite site) : services_(services), site_(site) {}
+    ErrorTrap(SystemServices &services, ErrorSite site)
+        : services_(services)
+        , site_(site) {}
 
     template <typename F> bool step(F &&f) {
         try {

@@ -5,7 +5,9 @@
 namespace nerith {
 
 // The title of the program's message boxes.
-inline QString programTitle() { return QStringLiteral("Nerith"); }
+inline QString programTitle() {
+    return QStringLiteral("Nerith");
+}
 
 struct ProgramVersion {
     int major, minor, revision;

@@ -20,8 +20,12 @@ constexpr int kEdgeAllowance = 50;
 constexpr int kEdgeReturn = 150;
 
 long long squaredDistance(QPoint p, const QRect &r) {
-    const long long dx = p.x() < r.left() ? r.left() - p.x() : p.x() > r.right() ? p.x() - r.right() : 0;
-    const long long dy = p.y() < r.top() ? r.top() - p.y() : p.y() > r.bottom() ? p.y() - r.bottom() : 0;
+    const long long dx = p.x() < r.left()    ? r.left() - p.x()
+                         : p.x() > r.right() ? p.x() - r.right()
+                                             : 0;
+    const long long dy = p.y() < r.top()      ? r.top() - p.y()
+                         : p.y() > r.bottom() ? p.y() - r.bottom()
+                                              : 0;
     return dx * dx + dy * dy;
 }
 } // namespace

@@ -53,7 +53,9 @@ constexpr std::array kKeys{
 };
 } // namespace
 
-std::span<const SettingKey> settingKeys() { return kKeys; }
+std::span<const SettingKey> settingKeys() {
+    return kKeys;
+}
 
 void readSettingsFile(Settings &settings, const QString &section, const QString &file) {
     if (!fFExists(file))

@@ -10,12 +10,12 @@ namespace nerith {
 // Numbers and flags are converted where they are used (see numericValue).
 struct Settings {
     QString startup, gaugeFunctions, planetSelection, enableTooltips, enableBalloonTooltips,
-        showTaskbar, gaugeSize, scrollWheelDirection, aspectHidden, widgetPosition,
-        widgetLandscape, widgetPortrait, landscapeHoffset, landscapeYoffset, portraitHoffset,
-        portraitYoffset, vLocationPercPrefValue, hLocationPercPrefValue, prefsFont, prefsFontSize,
-        prefsFontItalics, prefsFontColour, enableSounds, debug, dblClickCommand, openFile,
-        defaultEditor, maximiseFormX, maximiseFormY, lastSelectedTab, skinTheme, windowLevel,
-        preventDragging, opacity, widgetHidden, hidingTime, ignoreMouse, firstTimeRun;
+        showTaskbar, gaugeSize, scrollWheelDirection, aspectHidden, widgetPosition, widgetLandscape,
+        widgetPortrait, landscapeHoffset, landscapeYoffset, portraitHoffset, portraitYoffset,
+        vLocationPercPrefValue, hLocationPercPrefValue, prefsFont, prefsFontSize, prefsFontItalics,
+        prefsFontColour, enableSounds, debug, dblClickCommand, openFile, defaultEditor,
+        maximiseFormX, maximiseFormY, lastSelectedTab, skinTheme, windowLevel, preventDragging,
+        opacity, widgetHidden, hidingTime, ignoreMouse, firstTimeRun;
     // Kept in the record but not read at start-up.
     QString unhide, formXPos, formYPos;
 };

@@ -11,9 +11,9 @@ void settingsTimer_Timer(App &app) {
     // The read and the removal happen under the file's lock: a request written by another copy
     // is never lost between the two, and only one running copy takes it.
     trap.step([&] {
-        app.settings.unhide = fTakeINISetting(app.settingsSection, QStringLiteral("unhide"),
-                                              app.settingsFile,
-                                              [](const QString &value) { return value == u"true"; });
+        app.settings.unhide =
+            fTakeINISetting(app.settingsSection, QStringLiteral("unhide"), app.settingsFile,
+                            [](const QString &value) { return value == u"true"; });
     });
     if (app.settings.unhide != u"true")
         return;

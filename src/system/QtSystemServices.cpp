@@ -39,7 +39,8 @@ int QtSystemServices::shellExecute(const QString &verb, const QString &target,
 #ifdef Q_OS_WIN
     const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
         nullptr, reinterpret_cast<LPCWSTR>(verb.utf16()), reinterpret_cast<LPCWSTR>(target.utf16()),
-        nullptr, workingFolder.isEmpty() ? nullptr : reinterpret_cast<LPCWSTR>(workingFolder.utf16()),
+        nullptr,
+        workingFolder.isEmpty() ? nullptr : reinterpret_cast<LPCWSTR>(workingFolder.utf16()),
         SW_SHOWNORMAL));
     return int(result);
 #else
@@ -50,8 +51,9 @@ int QtSystemServices::shellExecute(const QString &verb, const QString &target,
                    ? kShellSuccess
                    : kShellFailure;
     }
-    const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath())
-                                               : QUrl::fromUserInput(target, workingFolder);
+    const QUrl url = QFileInfo::exists(target)
+                         ? QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath())
+                         : QUrl::fromUserInput(target, workingFolder);
     return url.isValid() && QDesktopServices::openUrl(url) ? kShellSuccess : kShellFailure;
 #endif
 }

@@ -15,7 +15,9 @@ enum class MsgAnswer { Ok, Yes, No };
 // Shell actions answer like the Windows shell: a value of 32 or less is a failure.
 inline constexpr int kShellFailure = 2;
 inline constexpr int kShellSuccess = 42;
-inline bool shellSucceeded(int result) { return result > 32; }
+inline bool shellSucceeded(int result) {
+    return result > 32;
+}
 
 // Everything that leaves the process or blocks on the user goes through this interface,
 // so that logic can be tested with a fake that records calls and scripts answers.

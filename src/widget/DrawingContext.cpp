@@ -6,8 +6,8 @@
 
 namespace nerith {
 
-void DrawingContext::drawImage(const QString &key, double x, double y, double width,
-                               double height, double alpha) {
+void DrawingContext::drawImage(const QString &key, double x, double y, double width, double height,
+                               double alpha) {
     // A picture that failed to load was reported when it was loaded; painting goes on without it.
     if (!images_.contains(key))
         return;
@@ -45,8 +45,7 @@ void DrawingContext::setFont(const QFont &font, const QColor &colour) {
     painter_.setPen(colour);
 }
 
-void DrawingContext::drawText(const QRectF &box, const QString &text, int alignment,
-                              double alpha) {
+void DrawingContext::drawText(const QRectF &box, const QString &text, int alignment, double alpha) {
     static constexpr Qt::Alignment kHorizontal[] = {Qt::AlignLeft, Qt::AlignHCenter,
                                                     Qt::AlignRight};
     const Qt::Alignment horizontal = kHorizontal[qBound(0, alignment, 2)];

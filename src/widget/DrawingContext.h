@@ -13,7 +13,9 @@ class ImageList;
 // resolution, so a zoomed widget stays sharp and a repaint never resamples.
 class DrawingContext {
 public:
-    DrawingContext(QPainter &painter, ImageList &images) : painter_(painter), images_(images) {}
+    DrawingContext(QPainter &painter, ImageList &images)
+        : painter_(painter)
+        , images_(images) {}
 
     void save() { painter_.save(); }
     void restore() { painter_.restore(); }

@@ -44,8 +44,8 @@ ImageList::Entry &ImageList::entry(const QString &key, QSize deviceSize) {
     if (it == entries_.end())
         throw AppError(35601, QStringLiteral("Element not found: %1").arg(key));
     Entry &e = *it;
-    const bool wantsSharper = deviceSize.width() > e.ownSize.width() ||
-                              deviceSize.height() > e.ownSize.height();
+    const bool wantsSharper =
+        deviceSize.width() > e.ownSize.width() || deviceSize.height() > e.ownSize.height();
     if (wantsSharper && !e.sharperPath.isEmpty() && !e.sharperLoaded) {
         e.source = decode(e.sharperPath);
         e.sharperLoaded = true;
@@ -54,9 +54,10 @@ ImageList::Entry &ImageList::entry(const QString &key, QSize deviceSize) {
         e.source = decode(e.path);
     }
     if (e.scaled.size() != deviceSize) {
-        e.scaled = deviceSize == e.source.size()
-                       ? e.source
-                       : e.source.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        e.scaled =
+            deviceSize == e.source.size()
+                ? e.source
+                : e.source.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         e.opaqueKnown = false;
     }
     return e;

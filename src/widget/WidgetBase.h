@@ -51,7 +51,8 @@ private:
 // redraw request. The events go to the widget that owns the base.
 class WidgetBase {
 public:
-    explicit WidgetBase(WidgetEvents &events) : events_(events) {}
+    explicit WidgetBase(WidgetEvents &events)
+        : events_(events) {}
     ~WidgetBase();
     WidgetBase(const WidgetBase &) = delete;
     WidgetBase &operator=(const WidgetBase &) = delete;

@@ -24,15 +24,18 @@ QString positionText(int value) {
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
 }
 
-cfMain::cfMain(App &app) : app_(app) {}
+cfMain::cfMain(App &app)
+    : app_(app) {}
 
-cfMain::~cfMain() { unloadForms(); }
+cfMain::~cfMain() {
+    unloadForms();
+}
 
 void cfMain::InitAndShowAsFreeForm(int X, int Y, const QString &Caption) {
     planetForm_ = new WidgetForm(app_.imageList, Caption, kPlanetFormSize, kPlanetFormSize);
     planetWidget_ = std::make_unique<cwPlanet>(app_);
-    planetForm_->Widgets().add(planetWidget_->Widget(), QStringLiteral("planet widget"), 0, 0,
-                               1000, 1000);
+    planetForm_->Widgets().add(planetWidget_->Widget(), QStringLiteral("planet widget"), 0, 0, 1000,
+                               1000);
     planetForm_->onMouseMove = [this](int b, int s, double x, double y) {
         planetForm_MouseMove(b, s, x, y);
     };
@@ -153,7 +156,9 @@ void cfMain::planetForm_DblClick() {
     });
 }
 
-void cfMain::planetForm_KeyDown(int KeyCode, int Shift) { getkeypress(KeyCode, Shift); }
+void cfMain::planetForm_KeyDown(int KeyCode, int Shift) {
+    getkeypress(KeyCode, Shift);
+}
 
 void cfMain::getkeypress(int KeyCode, int Shift) {
     ErrorTrap(app_.services(), site("getkeypress")).step([&] {

@@ -20,7 +20,9 @@ WidgetForm *aboutForm(App &app) {
 }
 } // namespace
 
-cwAbout::cwAbout(App &app) : app_(app), W(*this) {
+cwAbout::cwAbout(App &app)
+    : app_(app)
+    , W(*this) {
     for (QTimer *t : {&tmrFadeIn, &tmrFadeOut})
         t->setInterval(20);
     QObject::connect(&tmrFadeIn, &QTimer::timeout, [this] { tmrFadeIn_Timer(); });

@@ -15,7 +15,9 @@ constexpr ErrorSite site(const char *procedure) {
 }
 } // namespace
 
-cwPlanet::cwPlanet(App &app) : app_(app), W(*this) {
+cwPlanet::cwPlanet(App &app)
+    : app_(app)
+    , W(*this) {
     W.BackColor = QColor(68, 68, 68);
     W.ImplicitAlpha = true;
     zoom_ = 0.1;
@@ -64,8 +66,7 @@ void cwPlanet::Draw(DrawingContext &CC, double dx, double dy, double mOpacity) {
     });
 }
 
-void cwPlanet::W_Paint(DrawingContext &CC, double, double, double dx_Aligned,
-                       double dy_Aligned) {
+void cwPlanet::W_Paint(DrawingContext &CC, double, double, double dx_Aligned, double dy_Aligned) {
     Draw(CC, dx_Aligned, dy_Aligned, opacity_);
 }
 

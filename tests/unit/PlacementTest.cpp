@@ -18,9 +18,9 @@ TEST(KeptOnScreen, OneScreenUsesTheMarginsOfTheRule) {
     const struct {
         QPoint in, out;
     } cases[] = {
-        {{-300, 100}, {10, 100}},  {{100, -5}, {100, 0}},    {{1880, 100}, {1770, 100}},
-        {{1870, 100}, {1870, 100}}, {{100, 1031}, {100, 930}}, {{100, 1030}, {100, 1030}},
-        {{0, 0}, {0, 0}},          {{5000, 5000}, {1770, 930}},
+        {{-300, 100}, {10, 100}},   {{100, -5}, {100, 0}},       {{1880, 100}, {1770, 100}},
+        {{1870, 100}, {1870, 100}}, {{100, 1031}, {100, 930}},   {{100, 1030}, {100, 1030}},
+        {{0, 0}, {0, 0}},           {{5000, 5000}, {1770, 930}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(keptOnScreen(c.in, screen), c.out) << c.in.x() << "," << c.in.y();
@@ -58,14 +58,22 @@ TEST_F(Placement, OrientationRules) {
         {{1920, 1080}, {"maximiseFormX=-300", "maximiseFormY=-5"}, {10, 0}, true},
         {{1920, 1080}, {"maximiseFormX= 1880", "maximiseFormY= 20"}, {1770, 20}, true},
         {{1920, 1080},
-         {"widgetLandscape=1", "landscapeHoffset=", "landscapeYoffset=400",
-          "maximiseFormX= 50", "maximiseFormY= 60"},
-         {50, 60}, true},
+         {"widgetLandscape=1", "landscapeHoffset=", "landscapeYoffset=400", "maximiseFormX= 50",
+          "maximiseFormY= 60"},
+         {50, 60},
+         true},
         {{1920, 1080},
-         {"widgetLandscape=1", "landscapeHoffset=300", "landscapeYoffset=400"}, {300, 400}, true},
-        {{1080, 1920}, {"widgetPortrait=1", "maximiseFormX= 50", "maximiseFormY= 60"}, {0, 0}, true},
+         {"widgetLandscape=1", "landscapeHoffset=300", "landscapeYoffset=400"},
+         {300, 400},
+         true},
         {{1080, 1920},
-         {"widgetPortrait=1", "portraitHoffset=100", "portraitYoffset=1500"}, {100, 1500}, true},
+         {"widgetPortrait=1", "maximiseFormX= 50", "maximiseFormY= 60"},
+         {0, 0},
+         true},
+        {{1080, 1920},
+         {"widgetPortrait=1", "portraitHoffset=100", "portraitYoffset=1500"},
+         {100, 1500},
+         true},
         {{1000, 1000}, {"aspectHidden=1"}, {0, 0}, false}, // a square screen is portrait
         {{1920, 1080}, {"aspectHidden=1"}, {0, 0}, true},
         {{1920, 1080}, {"aspectHidden=2"}, {0, 0}, false},
@@ -74,7 +82,8 @@ TEST_F(Placement, OrientationRules) {
         fake.screenSize = c.screen;
         writeSettings(c.settings + QStringList{"firstTimeRun=false"});
         App &a = start();
-        EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), c.position) << c.settings.join(' ').toStdString();
+        EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), c.position)
+            << c.settings.join(' ').toStdString();
         EXPECT_EQ(a.planetWidget()->opacity() > 0, c.visible) << c.settings.join(' ').toStdString();
     }
 }
@@ -116,8 +125,8 @@ TEST_F(Placement, HidingTimeChoices) {
     const struct {
         const char *choice;
         int minutes;
-    } cases[] = {{"0", 1}, {"1", 5}, {"2", 10}, {"3", 20}, {"4", 30}, {"5", 60},
-                 {"6", 0}, {"01", 0}, {"abc", 0}, {"", 1}};
+    } cases[] = {{"0", 1},  {"1", 5}, {"2", 10}, {"3", 20},  {"4", 30},
+                 {"5", 60}, {"6", 0}, {"01", 0}, {"abc", 0}, {"", 1}};
     for (const auto &c : cases) {
         writeSettings({QStringLiteral("hidingTime=") + c.choice, "firstTimeRun=false"});
         EXPECT_EQ(start().minutesToHide, c.minutes) << c.choice;
@@ -130,7 +139,8 @@ TEST_F(Placement, ATimedHideEndsOnItsTick) {
         int ticks;
     } cases[] = {{"0", 12}, {"5", 720}, {"9", 1}};
     for (const auto &c : cases) {
-        writeSettings({QStringLiteral("hidingTime=") + c.choice, "opacity=80", "firstTimeRun=false"});
+        writeSettings(
+            {QStringLiteral("hidingTime=") + c.choice, "opacity=80", "firstTimeRun=false"});
         App &a = start();
         hideWidget(a);
         EXPECT_EQ(a.planetWidget()->opacity(), 0);
@@ -152,8 +162,8 @@ TEST_F(Placement, UnhideRequests) {
     const struct {
         const char *request; // nullptr: no key
         bool shown, keyRemains;
-    } cases[] = {{"true", true, false}, {"True", false, true}, {nullptr, false, false},
-                 {"1", false, true}};
+    } cases[] = {
+        {"true", true, false}, {"True", false, true}, {nullptr, false, false}, {"1", false, true}};
     for (const auto &c : cases) {
         writeSettings({"firstTimeRun=false"});
         App &a = start();

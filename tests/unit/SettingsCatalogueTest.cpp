@@ -34,9 +34,9 @@ TEST(SettingsCatalogue, EmptyFileGivesEveryDefault) {
     EXPECT_EQ(s.skinTheme, u"dark");
     EXPECT_EQ(s.firstTimeRun, u"true");
     EXPECT_EQ(s.scrollWheelDirection, u"1");
-    for (const QString *empty : {&s.landscapeHoffset, &s.portraitYoffset, &s.vLocationPercPrefValue,
-                                 &s.dblClickCommand, &s.defaultEditor, &s.maximiseFormX,
-                                 &s.maximiseFormY, &s.formXPos, &s.unhide})
+    for (const QString *empty :
+         {&s.landscapeHoffset, &s.portraitYoffset, &s.vLocationPercPrefValue, &s.dblClickCommand,
+          &s.defaultEditor, &s.maximiseFormX, &s.maximiseFormY, &s.formXPos, &s.unhide})
         EXPECT_TRUE(empty->isEmpty());
 }
 

@@ -24,9 +24,8 @@ TEST_F(Startup, FirstStartCreatesTheFileAndRecordsTheFirstRun) {
 }
 
 TEST_F(Startup, AppliesTheSettingsToTheWidget) {
-    writeSettings({"gaugeSize=letters", "opacity=", "scrollWheelDirection=0",
-                   "preventDragging=1", "maximiseFormX= 512", "maximiseFormY= 300",
-                   "firstTimeRun=false"});
+    writeSettings({"gaugeSize=letters", "opacity=", "scrollWheelDirection=0", "preventDragging=1",
+                   "maximiseFormX= 512", "maximiseFormY= 300", "firstTimeRun=false"});
     App &a = start();
     cwPlanet *planet = a.planetWidget();
     EXPECT_DOUBLE_EQ(planet->Zoom(), cwPlanet::kMinZoom);
@@ -108,7 +107,8 @@ TEST_F(Startup, ReloadEndsATimedHide) {
 
 TEST_F(Startup, GarbageSettingsNeverStopTheWidget) {
     const QList<QByteArray> files = {
-        "[Software\\Nerith]\r\ngaugeSize=abc\r\nopacity=\r\nwindowLevel=zz\r\nprefsFontSize=big\r\n",
+        "[Software\\Nerith]\r\ngaugeSize=abc\r\nopacity=\r\nwindowLevel=zz\r\nprefsFontSize="
+        "big\r\n",
         "gaugeSize=50\r\nno section at all\r\n",
         "[Software\\Nerith]\r\ngaugeSize=1e999\r\nopacity=-1e999\r\nmaximiseFormX=9e99\r\n"
         "maximiseFormY=-9e99\r\nhidingTime=99999999999\r\n",
@@ -148,7 +148,8 @@ TEST_F(Startup, AMissingPictureIsReportedNotFatal) {
     app->main_routine();
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_TRUE(fake.messages[0].text.startsWith(u"Error 53 (File not found"));
-    EXPECT_TRUE(fake.messages[0].text.endsWith(u"in procedure addImagesToImageList of Module modMain"));
+    EXPECT_TRUE(
+        fake.messages[0].text.endsWith(u"in procedure addImagesToImageList of Module modMain"));
     ASSERT_NE(app->planetWidget(), nullptr);
     app->widgetWindows()->planetForm()->grab();
 }

@@ -89,8 +89,10 @@ TEST_F(WindowInput, StackingLevels) {
     const struct {
         const char *level;
         StackingLevel expected;
-    } cases[] = {{"0", StackingLevel::Bottom},  {"1", StackingLevel::Normal},
-                 {"2", StackingLevel::Top},     {"letters", StackingLevel::Bottom},
+    } cases[] = {{"0", StackingLevel::Bottom},
+                 {"1", StackingLevel::Normal},
+                 {"2", StackingLevel::Top},
+                 {"letters", StackingLevel::Bottom},
                  {"7", StackingLevel::Normal}}; // 7 leaves the level as it was
     for (const auto &c : cases) {
         writeSettings({QStringLiteral("windowLevel=") + c.level, "firstTimeRun=false"});
