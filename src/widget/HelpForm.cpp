@@ -1,11 +1,11 @@
 #include "widget/HelpForm.h"
 
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 
 #include "app/App.h"
 #include "menu/Sounds.h"
+#include "widget/ImageList.h"
 
 namespace nerith {
 
@@ -31,15 +31,11 @@ HelpForm::HelpForm(App &app)
 void HelpForm::Form_Load() {
     ErrorTrap(app_.services(), site("Form_Load")).step([&] {
         const QString path = app_.programFolder() + QStringLiteral("/resources/images/help.png");
-        QImageReader reader(path);
-        const QImage picture = reader.read();
-        if (picture.isNull()) {
-            if (reader.error() == QImageReader::FileNotFoundError)
-                throw AppError(AppError::kFileNotFound,
-                               QStringLiteral("File not found: %1").arg(path));
-            throw AppError(AppError::kInvalidPicture,
-                           QStringLiteral("Invalid picture: %1").arg(path));
-        }
+        // A dense screen gets the picture with twice the pixels, drawn at the same size.
+        const QString twin = devicePixelRatioF() > 1 ? sharperTwin(path) : QString();
+        QImage picture = readPicture(twin.isEmpty() ? path : twin);
+        if (!twin.isEmpty())
+            picture.setDevicePixelRatio(2);
         picHelp_->setPixmap(QPixmap::fromImage(picture));
     });
 }

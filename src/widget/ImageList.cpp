@@ -8,29 +8,37 @@
 namespace nerith {
 
 namespace {
-QImage decode(const QString &path) {
-    QImageReader reader(path);
-    QImage image = reader.read();
-    if (image.isNull())
-        throw AppError(AppError::kInvalidPicture, QStringLiteral("Invalid picture: %1").arg(path));
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+AppError pictureError(const QImageReader &reader, const QString &path) {
+    if (reader.error() == QImageReader::FileNotFoundError)
+        return AppError(AppError::kFileNotFound, QStringLiteral("File not found: %1").arg(path));
+    return AppError(AppError::kInvalidPicture, QStringLiteral("Invalid picture: %1").arg(path));
 }
 } // namespace
 
+QImage readPicture(const QString &path) {
+    QImageReader reader(path);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw pictureError(reader, path);
+    return image;
+}
+
+QString sharperTwin(const QString &path) {
+    const int dot = path.lastIndexOf(u'.');
+    if (dot <= 0)
+        return {};
+    const QString twin = path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+    return QImageReader(twin).canRead() ? twin : QString();
+}
+
 void ImageList::addFile(const QString &key, const QString &path) {
     QImageReader reader(path);
-    if (!reader.canRead()) {
-        if (reader.error() == QImageReader::FileNotFoundError)
-            throw AppError(AppError::kFileNotFound, QStringLiteral("File not found: %1").arg(path));
-        throw AppError(AppError::kInvalidPicture, QStringLiteral("Invalid picture: %1").arg(path));
-    }
+    if (!reader.canRead())
+        throw pictureError(reader, path);
     Entry e;
     e.path = path;
     e.ownSize = reader.size();
-    const int dot = path.lastIndexOf(u'.');
-    const QString sharper = path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
-    if (dot > 0 && QImageReader(sharper).canRead())
-        e.sharperPath = sharper;
+    e.sharperPath = sharperTwin(path);
     entries_.insert(key, e);
 }
 
@@ -47,11 +55,11 @@ ImageList::Entry &ImageList::entry(const QString &key, QSize deviceSize) {
     const bool wantsSharper =
         deviceSize.width() > e.ownSize.width() || deviceSize.height() > e.ownSize.height();
     if (wantsSharper && !e.sharperPath.isEmpty() && !e.sharperLoaded) {
-        e.source = decode(e.sharperPath);
+        e.source = readPicture(e.sharperPath).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         e.sharperLoaded = true;
         e.scaled = QImage();
     } else if (e.source.isNull()) {
-        e.source = decode(e.path);
+        e.source = readPicture(e.path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     if (e.scaled.size() != deviceSize) {
         e.scaled =

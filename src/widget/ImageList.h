@@ -7,6 +7,11 @@
 
 namespace nerith {
 
+// Reads a picture file; throws AppError (file not found, or invalid picture) when it cannot.
+QImage readPicture(const QString &path);
+// The "@2x" twin of a picture file (name@2x.png beside name.png), or empty when there is none.
+QString sharperTwin(const QString &path);
+
 // The pictures the widgets draw, by key. A picture is checked when it is added and decoded
 // when it is first drawn; a sharper "@2x" file beside it is decoded only when a drawing needs
 // more pixels than the plain file has. Drawing at a new size scales the source once and keeps

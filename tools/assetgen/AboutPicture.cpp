@@ -118,8 +118,9 @@ void drawTitle(QPainter &p) {
 
 } // namespace
 
-QImage renderAboutPicture(const QImage &planet) {
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+QImage renderAboutPicture(const QImage &planet, int scale) {
+    QImage image(kWidth * scale, kHeight * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
@@ -131,11 +132,13 @@ QImage renderAboutPicture(const QImage &planet) {
     drawVersionPlate(p);
 
     drawOrbit(p, false);
-    const QImage big = style::planetOfRadius(planet, kPlanetRadius);
-    p.drawImage(kPlanetCentre - QPointF(big.width() / 2.0, big.height() / 2.0), big);
+    const QImage big = style::planetOfRadius(planet, kPlanetRadius, scale);
+    const QSizeF bigSize = big.deviceIndependentSize();
+    p.drawImage(kPlanetCentre - QPointF(bigSize.width() / 2, bigSize.height() / 2), big);
     drawOrbit(p, true);
 
     drawTitle(p);
     p.end();
+    image.setDevicePixelRatio(1);
     return image.convertToFormat(QImage::Format_ARGB32);
 }

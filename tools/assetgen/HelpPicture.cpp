@@ -88,9 +88,10 @@ void drawBackground(QPainter &p) {
     style::drawStars(p, QRectF(430, 4, kWidth - 440, 34), 16, 0x4E1F);
 }
 
-void drawHeader(QPainter &p, const QImage &planet) {
-    const QImage small = style::planetOfRadius(planet, 26);
-    p.drawImage(QPointF(kMargin + 30 - small.width() / 2.0, 42 - small.height() / 2.0), small);
+void drawHeader(QPainter &p, const QImage &planet, int scale) {
+    const QImage small = style::planetOfRadius(planet, 26, scale);
+    const double half = small.deviceIndependentSize().width() / 2;
+    p.drawImage(QPointF(kMargin + 30 - half, 42 - half), small);
 
     p.setFont(style::sans(25, QFont::Light));
     p.setPen(style::kInk);
@@ -133,13 +134,14 @@ void drawPanel(QPainter &p, const QRectF &rect, const Panel &panel) {
 
 } // namespace
 
-QImage renderHelpPicture(const QImage &planet) {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+QImage renderHelpPicture(const QImage &planet, int scale) {
+    QImage image(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     QPainter p(&image);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                      QPainter::SmoothPixmapTransform);
     drawBackground(p);
-    drawHeader(p, planet);
+    drawHeader(p, planet, scale);
 
     const double panelWidth = (kWidth - 2 * kMargin - (kColumns - 1) * kGap) / kColumns;
     const double panelHeight = (kHeight - kMargin - kPanelsTop - (kRows - 1) * kGap) / kRows;

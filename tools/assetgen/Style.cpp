@@ -52,9 +52,11 @@ void drawStars(QPainter &painter, const QRectF &area, int count, std::uint64_t s
     painter.restore();
 }
 
-QImage planetOfRadius(const QImage &planet, double radius) {
-    const int side = static_cast<int>(std::lround(radius / kPlanetRadiusFraction));
-    return planet.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+QImage planetOfRadius(const QImage &planet, double radius, int scale) {
+    const int side = static_cast<int>(std::lround(radius * scale / kPlanetRadiusFraction));
+    QImage scaled = planet.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(scale);
+    return scaled;
 }
 
 } // namespace style

@@ -28,7 +28,8 @@ QFont serifItalic(int pixelSize);
 // A sprinkle of small stars of varying brightness inside `area`, the same on every run.
 void drawStars(QPainter &painter, const QRectF &area, int count, std::uint64_t seed);
 
-// The planet picture scaled so that the planet itself, not counting its glow, has `radius`.
-QImage planetOfRadius(const QImage &planet, double radius);
+// The planet picture scaled so that the planet itself, not counting its glow, has `radius`
+// (in pixels of a painter on a surface of `scale` times the density).
+QImage planetOfRadius(const QImage &planet, double radius, int scale = 1);
 
 } // namespace style

@@ -1,6 +1,6 @@
 // assetgen renders every picture and sound of the installation into the folder given as its
 // one argument: images/nerith.png (with nerith@2x.png for screens of twice the density),
-// images/about.png, images/help.png and sounds/*.wav.
+// images/about.png and images/help.png (each with its @2x twin) and sounds/*.wav.
 
 #include "AboutPicture.h"
 #include "HelpPicture.h"
@@ -53,12 +53,15 @@ int main(int argc, char **argv) {
     // The plain file covers the largest zoom on an ordinary screen and decodes four times
     // faster than the sharp one, which is read only where a drawing needs its pixels.
     const QImage plain = planet.scaled(720, 720, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const bool ok = writeImage(plain, out.filePath("images/nerith.png")) &&
-                    writeImage(planet, out.filePath("images/nerith@2x.png")) &&
-                    writeImage(renderAboutPicture(planet), out.filePath("images/about.png")) &&
-                    writeImage(renderHelpPicture(planet), out.filePath("images/help.png")) &&
-                    writeFile(lockSound(), out.filePath("sounds/lock.wav")) &&
-                    writeFile(tillSound(), out.filePath("sounds/till.wav")) &&
-                    writeFile(tingSound(), out.filePath("sounds/ting.wav"));
+    const bool ok =
+        writeImage(plain, out.filePath("images/nerith.png")) &&
+        writeImage(planet, out.filePath("images/nerith@2x.png")) &&
+        writeImage(renderAboutPicture(planet, 1), out.filePath("images/about.png")) &&
+        writeImage(renderAboutPicture(planet, 2), out.filePath("images/about@2x.png")) &&
+        writeImage(renderHelpPicture(planet, 1), out.filePath("images/help.png")) &&
+        writeImage(renderHelpPicture(planet, 2), out.filePath("images/help@2x.png")) &&
+        writeFile(lockSound(), out.filePath("sounds/lock.wav")) &&
+        writeFile(tillSound(), out.filePath("sounds/till.wav")) &&
+        writeFile(tingSound(), out.filePath("sounds/ting.wav"));
     return ok ? 0 : 1;
 }
