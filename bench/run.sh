@@ -13,4 +13,4 @@ echo "=== whole process ==="
 NERITH_BIN="${NERITH_BIN:-$PWD/build/nerith}" /usr/bin/python3 bench/process_metrics.py
 echo
 echo "=== nerith_bench ==="
-build/nerith_bench "$@"
+build/bench/nerith_bench "$@"

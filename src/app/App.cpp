@@ -113,7 +113,7 @@ void App::addImagesToImageList() {
         imageList.clear();
         const QString images = options_.programFolder + QStringLiteral("/resources/images/");
         imageList.addFile(QStringLiteral("about"), images + QStringLiteral("about.png"));
-        imageList.addFile(QStringLiteral("planet"), images + QStringLiteral("nerith.png"));
+        imageList.addFile(QStringLiteral("planet"), images + QStringLiteral("nerith.png"), true);
     });
 }
 

@@ -31,7 +31,13 @@ QString sharperTwin(const QString &path) {
     return QImageReader(twin).canRead() ? twin : QString();
 }
 
-void ImageList::addFile(const QString &key, const QString &path) {
+namespace {
+QImage readForDrawing(const QString &path) {
+    return readPicture(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+} // namespace
+
+void ImageList::addFile(const QString &key, const QString &path, bool decodeAhead) {
     QImageReader reader(path);
     if (!reader.canRead())
         throw pictureError(reader, path);
@@ -39,6 +45,16 @@ void ImageList::addFile(const QString &key, const QString &path) {
     e.path = path;
     e.ownSize = reader.size();
     e.sharperPath = sharperTwin(path);
+    if (decodeAhead) {
+        // A failure there is read again, and reported, when the picture is first drawn.
+        e.decoding = std::async(std::launch::async, [path] {
+                         try {
+                             return readForDrawing(path);
+                         } catch (const AppError &) {
+                             return QImage();
+                         }
+                     }).share();
+    }
     entries_.insert(key, e);
 }
 
@@ -55,11 +71,16 @@ ImageList::Entry &ImageList::entry(const QString &key, QSize deviceSize) {
     const bool wantsSharper =
         deviceSize.width() > e.ownSize.width() || deviceSize.height() > e.ownSize.height();
     if (wantsSharper && !e.sharperPath.isEmpty() && !e.sharperLoaded) {
-        e.source = readPicture(e.sharperPath).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        e.source = readForDrawing(e.sharperPath);
         e.sharperLoaded = true;
         e.scaled = QImage();
     } else if (e.source.isNull()) {
-        e.source = readPicture(e.path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (e.decoding.valid()) {
+            e.source = e.decoding.get();
+            e.decoding = {};
+        }
+        if (e.source.isNull())
+            e.source = readForDrawing(e.path);
     }
     if (e.scaled.size() != deviceSize) {
         e.scaled =

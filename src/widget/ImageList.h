@@ -1,5 +1,7 @@
 #pragma once
 
+#include <future>
+
 #include <QHash>
 #include <QImage>
 #include <QRegion>
@@ -19,7 +21,9 @@ QString sharperTwin(const QString &path);
 class ImageList {
 public:
     // Adds a picture at its own size; throws AppError when the file is missing or unreadable.
-    void addFile(const QString &key, const QString &path);
+    // With `decodeAhead` the picture is decoded on a worker thread at once, so that the first
+    // paint does not wait for it.
+    void addFile(const QString &key, const QString &path, bool decodeAhead = false);
     bool contains(const QString &key) const { return entries_.contains(key); }
     QSize size(const QString &key) const;
 
@@ -35,6 +39,7 @@ private:
         QString path, sharperPath;
         QSize ownSize;
         QImage source;
+        std::shared_future<QImage> decoding;
         bool sharperLoaded = false;
         QImage scaled;
         QRegion opaque;
