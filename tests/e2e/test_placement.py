@@ -8,8 +8,8 @@ import pytest
 from nerithproc import SECTION, Nerith
 from test_menu import HIDE, choose_from_bottom
 from widgetcase import CENTRE, LEFT, TOP, ZOOM, settings
-from xdesktop import holds_for, wait_for
-from xorgdesktop import PORTRAIT, WIDE, ServerUnavailable, SizedDesktop, XorgDesktop
+from xdesktop import Desktop, ServerUnavailable, holds_for, wait_for
+from xorgdesktop import PORTRAIT, WIDE, XorgDesktop
 
 WHEEL_UP, WHEEL_DOWN = 4, 5
 # A blank screen long enough to tell a planet that will never be drawn from one not drawn yet:
@@ -158,7 +158,7 @@ def test_two_copies_writing_at_once_lose_nothing(desktop, nerith):
 
 @pytest.fixture(scope="module")
 def portrait_desktop(tmp_path_factory):
-    with SizedDesktop(str(tmp_path_factory.mktemp("portrait-logs")), PORTRAIT) as d:
+    with Desktop(str(tmp_path_factory.mktemp("portrait-logs")), size=PORTRAIT) as d:
         yield d
 
 

@@ -188,10 +188,17 @@ def stop_process(proc, timeout=5.0):
         os.killpg(proc.pid, signal.SIGKILL)
 
 
-class Desktop:
-    """Xvfb + openbox + picom on a display of its own, with a solid background."""
+class ServerUnavailable(RuntimeError):
+    """The X server could not be started here at all (as opposed to failing later)."""
 
-    def __init__(self, logdir, compositor=True, background=BACKGROUND):
+
+class Desktop:
+    """Xvfb + openbox + picom on a display of its own, with a solid background.
+
+    Subclasses may start another X server (`server_command`) on a screen of another size."""
+
+    def __init__(self, logdir, compositor=True, background=BACKGROUND, size=(SCREEN_W, SCREEN_H)):
+        self.initial_size = size
         self.logdir = logdir
         self.compositor = compositor
         self.background = background
@@ -220,34 +227,56 @@ class Desktop:
                            check=False)
             if self.compositor:
                 self._start_compositor()
-                wait_for(lambda: self.pixel(SCREEN_W - 1, SCREEN_H - 1) == self.background, 10,
-                         what="the compositor to paint the background")
+                self.wait_background_shown()
         except BaseException:
             self.stop()
             raise
         return self
 
+    def server_command(self, display):
+        w, h = self.initial_size
+        return ["Xvfb", display, "-screen", "0", f"{w}x{h}x24", "-nolisten", "tcp", "-noreset"]
+
     def _start_server(self):
         for _ in range(5):
-            n = _free_display_number()
-            proc = _start(["Xvfb", f":{n}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-                           "-nolisten", "tcp", "-noreset"], os.environ, self._log("xvfb"))
-            self.display = f":{n}"
+            display = f":{_free_display_number()}"
+            proc = _start(self.server_command(display), os.environ, self._log("server"))
+            self.display = display
 
             def answers():
                 if proc.poll() is not None:
                     return "exited"
-                r = subprocess.run(["xdpyinfo", "-display", self.display], stdout=subprocess.DEVNULL,
+                r = subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
                 return "up" if r.returncode == 0 else None
 
-            state = wait_for(answers, 10, what=f"Xvfb on {self.display}")
+            try:
+                state = wait_for(answers, 15, what=f"the X server on {display}")
+            except AssertionError:
+                stop_process(proc)
+                raise ServerUnavailable(f"{self.server_command(display)[0]} did not answer on {display}")
             if state == "up":
                 self.procs.append(proc)
-                self.conn = XConnection(self.display)
+                self.conn = XConnection(display)
                 return
-            # Another server took the number between our look and its start: try the next one.
-        raise RuntimeError("could not start Xvfb")
+            self.server_exited(proc)
+        raise ServerUnavailable("no X server could be started")
+
+    def server_exited(self, proc):
+        """An early exit is taken for a taken display number: the caller tries the next one."""
+
+    def size(self):
+        """The root window's size now."""
+        out = self.run("xwininfo", "-root", check=False)
+        w = re.search(r"^\s*Width:\s*(\d+)", out, re.M)
+        h = re.search(r"^\s*Height:\s*(\d+)", out, re.M)
+        return int(w.group(1)), int(h.group(1))
+
+    def wait_background_shown(self, timeout=10):
+        """Waits until the compositor paints the desktop into the screen's far corner."""
+        w, h = self.size()
+        wait_for(lambda: self.pixel(w - 1, h - 1) == self.background, timeout,
+                 what=f"the compositor to paint the background at ({w - 1}, {h - 1})")
 
     def _start_wm(self):
         proc = _start(["openbox", "--sm-disable"], self.env, self._log("openbox"))

@@ -1,16 +1,13 @@
-"""Desktops whose screen is not the shared 1920 x 1080 one.
-
-`SizedDesktop` is Xvfb at any size. `XorgDesktop` runs Xorg on the dummy video driver, whose
-screen can be turned and split into monitors while the widget runs (Xvfb cannot change mode).
-Both keep the shared desktop's window manager, compositor and probes.
+"""A desktop on Xorg with the dummy video driver, whose screen can be turned and split into
+monitors while the widget runs (Xvfb cannot change mode). It keeps the shared desktop's window
+manager, compositor and probes.
 """
 
 import os
 import re
 import shutil
-import subprocess
 
-from xdesktop import Desktop, XConnection, _free_display_number, _start, stop_process, wait_for
+from xdesktop import Desktop, ServerUnavailable, wait_for
 
 PORTRAIT = (1080, 1920)
 LANDSCAPE = (1920, 1080)
@@ -50,86 +47,11 @@ EndSection
 OUTPUT = "DUMMY0"
 
 
-class ServerUnavailable(RuntimeError):
-    """The X server could not be started here at all (as opposed to failing later)."""
-
-
-class SizedDesktop(Desktop):
-    """Xvfb at `size`, with the shared desktop's window manager, compositor and probes."""
-
-    def __init__(self, logdir, size, **kwargs):
-        super().__init__(logdir, **kwargs)
-        self.initial_size = size
-
-    def start(self):
-        # The shared start-up probes a corner of a 1920 x 1080 screen, which another size may
-        # not have: a read outside the root is an X error that ends the whole test run.
-        os.makedirs(self.logdir, exist_ok=True)
-        try:
-            self._start_server()
-            self._start_wm()
-            # The root picture is 1920 x 1080 and tiles; larger screens are covered too.
-            self.conn.set_background(self.background)
-            self.run("xsetroot", "-solid", "#%02x%02x%02x" % self.background, check=False)
-            if self.compositor:
-                self._start_compositor()
-                self.wait_background_shown()
-        except BaseException:
-            self.stop()
-            raise
-        return self
-
-    def server_command(self, display):
-        w, h = self.initial_size
-        return ["Xvfb", display, "-screen", "0", f"{w}x{h}x24", "-nolisten", "tcp", "-noreset"]
-
-    def _start_server(self):
-        for _ in range(5):
-            display = f":{_free_display_number()}"
-            proc = _start(self.server_command(display), os.environ, self._log("server"))
-            self.display = display
-
-            def answers():
-                if proc.poll() is not None:
-                    return "exited"
-                r = subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-                return "up" if r.returncode == 0 else None
-
-            try:
-                state = wait_for(answers, 15, what=f"the X server on {display}")
-            except AssertionError:
-                stop_process(proc)
-                raise ServerUnavailable(f"{self.server_command(display)[0]} did not answer on {display}")
-            if state == "up":
-                self.procs.append(proc)
-                self.conn = XConnection(display)
-                return
-            self.server_exited(proc)
-        raise ServerUnavailable("no X server could be started")
-
-    def server_exited(self, proc):
-        """An early exit is taken for a taken display number: the caller tries the next one."""
-
-    def size(self):
-        """The root window's size now."""
-        out = self.run("xwininfo", "-root", check=False)
-        w = re.search(r"^\s*Width:\s*(\d+)", out, re.M)
-        h = re.search(r"^\s*Height:\s*(\d+)", out, re.M)
-        return int(w.group(1)), int(h.group(1))
-
-    def wait_background_shown(self, timeout=10):
-        """Waits until the compositor paints the desktop into the screen's far corner."""
-        w, h = self.size()
-        wait_for(lambda: self.pixel(w - 1, h - 1) == self.background, timeout,
-                 what=f"the compositor to paint the background at ({w - 1}, {h - 1})")
-
-
-class XorgDesktop(SizedDesktop):
+class XorgDesktop(Desktop):
     """Xorg with the dummy driver: one output whose mode and monitors change at run time."""
 
     def __init__(self, logdir, **kwargs):
-        super().__init__(logdir, LANDSCAPE, **kwargs)
+        super().__init__(logdir, size=LANDSCAPE, **kwargs)
         self.conf = os.path.join(logdir, "xorg.conf")
         # An empty snippet folder. Xorg may turn it down and read the system's instead, whose
         # input snippets change nothing here since devices are not added automatically.
