@@ -8,14 +8,18 @@ namespace nerith {
 
 void settingsTimer_Timer(App &app) {
     ErrorTrap trap(app.services(), {"settingsTimer_Timer", ModuleKind::Form, "frmTimer"});
-    // The read and the removal happen under the file's lock: a request written by another copy
-    // is never lost between the two, and only one running copy takes it.
+    const auto isRequest = [](const QString &value) { return value == u"true"; };
+    // A plain read first keeps the idle tick free of the lock. A request is then read again
+    // and removed under the file's lock, so that none is lost between the read and the removal
+    // and only one running copy takes it.
+    trap.step([&] { app.settings.unhide = app.readSetting(QStringLiteral("unhide")); });
+    if (!isRequest(app.settings.unhide))
+        return;
     trap.step([&] {
-        app.settings.unhide =
-            fTakeINISetting(app.settingsSection, QStringLiteral("unhide"), app.settingsFile,
-                            [](const QString &value) { return value == u"true"; });
+        app.settings.unhide = fTakeINISetting(app.settingsSection, QStringLiteral("unhide"),
+                                              app.settingsFile, isRequest);
     });
-    if (app.settings.unhide != u"true")
+    if (!isRequest(app.settings.unhide))
         return;
     trap.step([&] {
         if (cwPlanet *planet = app.planetWidget())
