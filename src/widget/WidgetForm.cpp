@@ -1,5 +1,6 @@
 #include "widget/WidgetForm.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -221,6 +222,16 @@ bool WidgetForm::nativeEvent(const QByteArray &eventType, void *message, qintptr
     return QWidget::nativeEvent(eventType, message, result);
 }
 #endif
+
+void WidgetForm::closeEvent(QCloseEvent *e) {
+    if (unloaded_ || !onCloseRequest) {
+        QWidget::closeEvent(e);
+        return;
+    }
+    // The handler decides; it may unload this very form.
+    e->ignore();
+    onCloseRequest();
+}
 
 int buttonMask(Qt::MouseButtons buttons) {
     return ((buttons & Qt::LeftButton) ? kLeftButton : 0) |

@@ -43,6 +43,9 @@ public:
     std::function<void(int button, int shift, double x, double y)> onMouseMove, onMouseUp;
     std::function<void()> onDblClick;
     std::function<void(int keyCode, int shift)> onKeyDown;
+    // A request from the desktop to close the window (Alt+F4, say); without a handler the
+    // window only hides.
+    std::function<void()> onCloseRequest;
 
     void widgetsChanged();
     void forgetWidget(WidgetBase *widget);
@@ -56,6 +59,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 #ifdef Q_OS_WIN
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 #endif

@@ -44,6 +44,9 @@ void cfMain::InitAndShowAsFreeForm(int X, int Y, const QString &Caption) {
     };
     planetForm_->onDblClick = [this] { planetForm_DblClick(); };
     planetForm_->onKeyDown = [this](int k, int s) { planetForm_KeyDown(k, s); };
+    // Closing the widget's window from the desktop closes the widget as its menu does, so the
+    // program never runs on without a window.
+    planetForm_->onCloseRequest = [this] { app_.Form_Unload(); };
     planetForm_->Move(X, Y);
     setWindowZordering();
 

@@ -2,7 +2,7 @@
 
 import pytest
 
-from nerithproc import SECTION, settings_bytes
+from nerithproc import SECTION, focus, settings_bytes
 from widgetcase import settings
 from xdesktop import holds_for, wait_for
 
@@ -44,3 +44,15 @@ GARBAGE = {
 def test_damaged_settings_still_bring_widget_up(desktop, nerith, content):
     nerith.start(raw=content)
     assert holds_for(nerith.alive, 1.0), nerith.describe()
+
+
+def test_closing_the_window_from_the_desktop_closes_the_widget(desktop, nerith):
+    nerith.start(settings(maximiseFormX=" 200", maximiseFormY=" 150"))
+    focus(desktop, nerith, nerith.planet_centre())
+    desktop.xdotool("key", "alt+F4")
+    try:
+        rc = nerith.proc.wait(timeout=10)
+    except Exception:
+        pytest.fail(f"still running 10 s after Alt+F4:\n{nerith.describe()}")
+    assert rc == 0, nerith.describe()
+    assert b"maximiseFormX= 200\r\n" in nerith.settings_path.read_bytes()

@@ -123,3 +123,14 @@ TEST_F(WindowInput, TaskbarButtonAndTooltip) {
     EXPECT_FALSE(a.widgetWindows()->planetForm()->taskbarButton());
     EXPECT_EQ(a.planetWidget()->Widget().ToolTip, u"Use CTRL+mouse scrollwheel up/down to resize.");
 }
+
+TEST_F(WindowInput, ClosingTheWindowFromTheDesktopClosesTheWidget) {
+    writeSettings({"firstTimeRun=false"});
+    App &a = start();
+    a.widgetWindows()->planetForm()->Move(40, 60);
+    a.widgetWindows()->planetForm()->close();
+    EXPECT_TRUE(a.ended());
+    EXPECT_EQ(settingsBytes(),
+              QByteArray("[Software\\Nerith]\r\nfirstTimeRun=false\r\nmaximiseFormX= 40\r\n"
+                         "maximiseFormY= 60\r\n"));
+}
