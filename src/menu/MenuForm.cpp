@@ -9,6 +9,7 @@
 #include "menu/Links.h"
 #include "menu/Sounds.h"
 #include "placement/Hiding.h"
+#include "placement/ScreenGeometry.h"
 #include "settings/SettingsFile.h"
 #include "system/SystemServices.h"
 #include "widget/HelpForm.h"
@@ -198,11 +199,9 @@ void MenuForm::mnuHelpSplash_Click() {
     command("mnuHelpSplash_Click", [&] {
         playSoundIfEnabled(app_, QStringLiteral("till.wav"));
         HelpForm &help = app_.helpForm();
-        help.move(app_.screen.screenWidthPixels / 2 - help.width() / 2,
-                  app_.screen.screenHeightPixels / 2 - help.height() / 2);
+        centreOnScreen(app_, help);
         help.show();
-        if (help.windowState() & Qt::WindowMinimized)
-            help.setWindowState(help.windowState() & ~Qt::WindowMinimized);
+        restoreIfMinimised(help);
     });
 }
 

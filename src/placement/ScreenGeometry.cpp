@@ -62,4 +62,14 @@ void makeVisibleFormElements(App &app) {
     trap.step([&] { form->show(); });
 }
 
+void centreOnScreen(const App &app, QWidget &window) {
+    window.move(app.screen.screenWidthPixels / 2 - window.width() / 2,
+                app.screen.screenHeightPixels / 2 - window.height() / 2);
+}
+
+void restoreIfMinimised(QWidget &window) {
+    if (window.windowState() & Qt::WindowMinimized)
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+}
+
 } // namespace nerith

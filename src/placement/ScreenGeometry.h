@@ -3,6 +3,8 @@
 #include <QList>
 #include <QRect>
 
+class QWidget;
+
 namespace nerith {
 
 class App;
@@ -27,5 +29,11 @@ void determineScreenDimensions(App &app);
 
 // Moves the widget window to the position saved in the settings file and shows it.
 void makeVisibleFormElements(App &app);
+
+// Puts a window's middle on the middle of the measured screen.
+void centreOnScreen(const App &app, QWidget &window);
+
+// Brings a minimised window back to its normal state.
+void restoreIfMinimised(QWidget &window);
 
 } // namespace nerith

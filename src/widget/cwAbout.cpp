@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Program.h"
+#include "placement/ScreenGeometry.h"
 #include "widget/DrawingContext.h"
 #include "widget/WidgetForm.h"
 #include "widget/cfMain.h"
@@ -109,13 +110,11 @@ void aboutClickEvent(App &app) {
         cwAbout *about = app.aboutWidget();
         if (!form || !about)
             return;
-        form->Move(app.screen.screenWidthPixels / 2 - form->width() / 2,
-                   app.screen.screenHeightPixels / 2 - form->height() / 2);
+        centreOnScreen(app, *form);
         form->show();
         about->setShow(true);
         about->Widget().Refresh();
-        if (form->windowState() & Qt::WindowMinimized)
-            form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+        restoreIfMinimised(*form);
     });
 }
 
