@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the system packages Nerith needs to build, run and test.
+# Installs the system packages Nerith needs to build, run and test (--test: the test tools
+# too; --mingw: the Windows cross-compiler; --windows: all that scripts/windows.sh needs).
 # On Debian 12 it installs what is missing (as root, or through sudo);
 # elsewhere it prints what to install and stops.
 set -euo pipefail
@@ -10,9 +11,22 @@ build_pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multim
 test_pkgs=(xvfb xauth openbox picom xdotool
   x11-utils x11-xserver-utils imagemagick xserver-xorg-core xserver-xorg-video-dummy
   xserver-xorg-input-libinput procps python3 python3-pytest)
+mingw_pkgs=(g++-mingw-w64-x86-64-posix)
+# Cross-building Qt, GoogleTest and the program for Windows, checking them under Wine and
+# packing them. Qt's own build needs only its host tools (qt6-base-dev-tools, through
+# qt6-base-dev) and perl; its third-party code is bundled in the source.
+windows_pkgs=("${mingw_pkgs[@]}" googletest wine64 nsis zip imagemagick xz-utils curl gpgv
+  dpkg-dev perl locales xvfb xauth x11-utils)
 
 want=("${build_pkgs[@]}")
-[ "${1:-}" = "--test" ] && want+=("${test_pkgs[@]}")
+for arg in "$@"; do
+  case "$arg" in
+    --test) want+=("${test_pkgs[@]}") ;;
+    --mingw) want+=("${mingw_pkgs[@]}") ;;
+    --windows) want+=("${windows_pkgs[@]}") ;;
+    *) echo "usage: $0 [--test] [--mingw] [--windows]" >&2; exit 2 ;;
+  esac
+done
 
 if ! grep -qs '^ID=debian' /etc/os-release || ! command -v apt-get >/dev/null; then
   echo "Not a Debian system: install the equivalents of these packages, then run again:" >&2

@@ -7,13 +7,16 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
-#include <QSoundEffect>
 #include <QStandardPaths>
 #include <QUrl>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
+// The sound functions need the Windows types above.
+#include <mmsystem.h>
 #include <shellapi.h>
+#else
+#include <QSoundEffect>
 #endif
 
 namespace nerith {
@@ -59,10 +62,16 @@ int QtSystemServices::shellExecute(const QString &verb, const QString &target,
 }
 
 void QtSystemServices::playSound(const QString &path) {
+#ifdef Q_OS_WIN
+    // A file that cannot be played stays silent rather than ringing the default chime.
+    PlaySoundW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), nullptr,
+               SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+#else
     if (!sound_)
         sound_ = std::make_unique<QSoundEffect>();
     sound_->setSource(QUrl::fromLocalFile(path));
     sound_->play();
+#endif
 }
 
 QString QtSystemServices::appDataFolder() {

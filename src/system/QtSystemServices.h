@@ -26,7 +26,9 @@ public:
     QList<QRect> screenGeometries() override;
 
 private:
+#ifndef Q_OS_WIN
     std::unique_ptr<QSoundEffect> sound_; // made on the first sound
+#endif
 };
 
 } // namespace nerith

@@ -1,0 +1,566 @@
+#!/usr/bin/env bash
+# Cross-builds Nerith for Windows, checks it under Wine and packs it.
+#
+#   scripts/windows.sh              everything: Qt for MinGW (built once, then cached), the
+#                                   program and its unit tests, the deployed program folder, the
+#                                   unit tests under Wine at code pages 1252 and 932, the
+#                                   program's window under Wine on a private X server, a zip and
+#                                   an NSIS installer (installed and removed again under Wine)
+#   scripts/windows.sh --qt-only    only the cached Qt
+#   scripts/windows.sh --if-cached  everything but building Qt: without the cached Qt it says
+#                                   so and succeeds
+#   scripts/windows.sh --syntax     quick check that every source compiles for Windows
+#
+# Qt 6.4.2 comes from Debian's own qt6-base source package and is built into
+# ${NERITH_WIN_CACHE:-~/.cache/nerith-win}. Results land in build-win/: the program folder
+# Nerith/ and, in dist/, the zip and the installer.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+root=$PWD
+
+mode=all
+case "${1:-}" in
+  "") ;;
+  --qt-only) mode=qt ;;
+  --if-cached) mode=cached ;;
+  --syntax) mode=syntax ;;
+  *) echo "usage: $0 [--qt-only | --if-cached | --syntax]" >&2; exit 2 ;;
+esac
+
+cache=${NERITH_WIN_CACHE:-$HOME/.cache/nerith-win}
+# Folders under the cache are removed and rebuilt: only an absolute path is taken.
+case "$cache" in
+  /?*) cache=${cache%/} ;;
+  *) echo "NERITH_WIN_CACHE must be an absolute path: '$cache'" >&2; exit 2 ;;
+esac
+
+triplet=x86_64-w64-mingw32
+cxx=$triplet-g++-posix
+toolchain=$root/cmake/mingw-w64-posix.cmake
+qt_package=qt6-base
+qt_package_version=6.4.2+dfsg-10
+qt_prefix=$cache/qt-$qt_package_version
+archive=http://deb.debian.org/debian
+host_cmake_dir=/usr/lib/x86_64-linux-gnu/cmake
+linux_qt_include=/usr/include/x86_64-linux-gnu/qt6
+out=$root/build-win
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+# The Qt parts a deployed program loads at run time, beside what its import tables name.
+program_plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qjpeg.dll)
+# The code pages the unit tests run at, and the locale that makes Wine choose each.
+declare -A code_page_locales=([1252]=en_US.UTF-8 [932]=ja_JP.UTF-8)
+
+log() { printf '[windows] %s\n' "$*"; }
+die() { printf '[windows] error: %s\n' "$*" >&2; exit 1; }
+minutes() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
+
+# Runs a long, quiet step with its output in a log, which is shown in part when it fails.
+run_logged() {
+  local what=$1 logfile=$2
+  shift 2
+  "$@" >"$logfile" 2>&1 || { tail -n 40 "$logfile" >&2; die "$what failed (log: $logfile)"; }
+}
+
+# --- Qt for MinGW, built once --------------------------------------------------------------
+
+# Only Core, Gui and Widgets with the Windows platform plugin and style (and the offscreen
+# platform the unit tests run on). Debian's source leaves out the tablet library, hence no
+# tablet events. JPEG stays: the preferences' icons are JPEG files.
+qt_options=(
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_QMAKE_TARGET_MKSPEC=win32-g++
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DFEATURE_tabletevent=OFF
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no
+  -DFEATURE_testlib=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF -DFEATURE_gif=OFF
+  -DFEATURE_ico=OFF -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF -DFEATURE_androiddeployqt=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
+)
+# The stamp, written last, says which source and options the cached Qt was built from.
+qt_stamp=$qt_prefix/.complete
+qt_stamp_text() { printf '%s %s\n%s\n' "$qt_package" "$qt_package_version" "${qt_options[*]}"; }
+qt_ready() { [ -f "$qt_stamp" ] && [ "$(cat "$qt_stamp")" = "$(qt_stamp_text)" ]; }
+
+# The archive's signed release file vouches for the source index, and the index for the
+# package's files, so nothing downloaded is unpacked before its checksum matches.
+fetch_qt_source() {
+  local dl=$cache/downloads src=$cache/src/$qt_package-$qt_package_version
+  mkdir -p "$dl"
+  curl -fsSL --retry 3 -o "$dl/InRelease" "$archive/dists/bookworm/InRelease"
+  gpgv --keyring /usr/share/keyrings/debian-archive-keyring.gpg --output "$dl/Release.new" \
+    "$dl/InRelease" 2>/dev/null || die "the archive's release file has no valid signature"
+  mv "$dl/Release.new" "$dl/Release"
+
+  local index_sum
+  index_sum=$(awk '$3 == "main/source/Sources.xz" && length($1) == 64 { print $1 }' "$dl/Release")
+  [ -n "$index_sum" ] || die "the release file lists no source index"
+  if ! echo "$index_sum  $dl/Sources.xz" | sha256sum -c --status 2>/dev/null; then
+    curl -fsSL --retry 3 -o "$dl/Sources.xz" "$archive/dists/bookworm/main/source/Sources.xz"
+    echo "$index_sum  $dl/Sources.xz" | sha256sum -c --status ||
+      die "the source index does not match the release file"
+  fi
+
+  # The "sum size name" lines of this package version's entry.
+  local sums
+  sums=$(xz -dc "$dl/Sources.xz" | awk -v pkg="$qt_package" -v ver="$qt_package_version" '
+    BEGIN { RS = ""; FS = "\n" }
+    $1 == "Package: " pkg && index($0, "\nVersion: " ver "\n") {
+      for (i = 2; i <= NF; i++) {
+        if ($i == "Checksums-Sha256:") inside = 1
+        else if ($i !~ /^ /) inside = 0
+        else if (inside) print substr($i, 2)
+      }
+    }')
+  [ -n "$sums" ] || die "$qt_package $qt_package_version is not in the archive's source index"
+
+  local sum size name
+  while read -r sum size name; do
+    case "$name" in */* | .* | "") die "unexpected file name in the source index: '$name'" ;; esac
+    if ! echo "$sum  $dl/$name" | sha256sum -c --status 2>/dev/null; then
+      log "downloading $name ($((size / 1048576)) MiB)"
+      curl -fsSL --retry 3 -o "$dl/$name" "$archive/pool/main/q/$qt_package/$name"
+      echo "$sum  $dl/$name" | sha256sum -c --status || die "$name does not match its checksum"
+    fi
+  done <<<"$sums"
+
+  if [ ! -f "$src/.unpacked" ]; then
+    rm -rf "$src"
+    mkdir -p "$(dirname "$src")"
+    # dpkg-source checks the files against the .dsc once more and applies Debian's patches.
+    # The .dsc's own signature needs the developers' keyring, which the index check replaces.
+    run_logged "unpacking $qt_package" "$cache/qt-unpack.log" \
+      dpkg-source --no-copy -x "$dl/${qt_package}_$qt_package_version.dsc" "$src"
+    touch "$src/.unpacked"
+  fi
+  qt_source=$src
+}
+
+build_qt() {
+  qt_ready && return 0
+  log "building Qt $qt_package_version for Windows into $qt_prefix (half an hour or more)"
+  local start=$SECONDS qt_source qt_build=$cache/qt-build
+  fetch_qt_source
+  rm -rf "$qt_prefix"
+  # An interrupted build resumes in its build folder.
+  run_logged "configuring Qt" "$cache/qt-configure.log" \
+    nice -n 19 cmake -S "$qt_source" -B "$qt_build" -G Ninja -Wno-dev \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" "${qt_options[@]}"
+  run_logged "building Qt" "$cache/qt-build.log" nice -n 19 cmake --build "$qt_build" --parallel 2
+  run_logged "installing Qt" "$cache/qt-install.log" cmake --install "$qt_build"
+  qt_stamp_text >"$qt_stamp"
+  rm -rf "$qt_build"
+  log "Qt built in $(minutes $((SECONDS - start))): $(du -sh "$qt_prefix" | cut -f1) in $qt_prefix"
+}
+
+# --- GoogleTest for MinGW: Debian ships its source ------------------------------------------
+
+build_gtest() {
+  local version
+  version=$(dpkg-query -W -f='${Version}' googletest)
+  gtest_prefix=$cache/googletest-$version
+  [ -f "$gtest_prefix/.complete" ] && return 0
+  log "building GoogleTest $version for Windows"
+  rm -rf "$gtest_prefix" "$cache/gtest-build"
+  run_logged "configuring GoogleTest" "$cache/gtest-configure.log" \
+    nice cmake -S /usr/src/googletest -B "$cache/gtest-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$gtest_prefix" \
+    -DCMAKE_BUILD_TYPE=Release
+  run_logged "building GoogleTest" "$cache/gtest-build.log" \
+    nice cmake --build "$cache/gtest-build" --parallel 2
+  run_logged "installing GoogleTest" "$cache/gtest-install.log" cmake --install "$cache/gtest-build"
+  touch "$gtest_prefix/.complete"
+  rm -rf "$cache/gtest-build"
+}
+
+# --- The quick gate: every source compiles for Windows -------------------------------------
+
+syntax_check() {
+  local qt_include=$linux_qt_include from="Debian's Linux Qt headers"
+  if qt_ready; then
+    qt_include=$qt_prefix/include
+    from="the cached MinGW Qt"
+  fi
+  # GoogleTest's headers sit among the Linux system headers, which the MinGW compiler must
+  # not see: it gets a folder of its own holding only them.
+  local gtest_include=$out/syntax/include
+  mkdir -p "$gtest_include"
+  ln -sfn /usr/include/gtest "$gtest_include/gtest"
+  ln -sfn /usr/include/gmock "$gtest_include/gmock"
+
+  local version major minor tweak
+  version=$(sed -n 's/^project(Nerith VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+  IFS=. read -r major minor _ tweak <<<"$version"
+  # The warnings of CMakeLists.txt's nerith_warnings, the definitions of the targets, and
+  # those Qt gives every Windows program. Qt Multimedia is left out: Windows builds have none.
+  local flags=(-std=c++20 -fsyntax-only -Werror -Wall -Wextra -Wpedantic -Wshadow
+    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual
+    -DQT_NO_KEYWORDS -DNERITH_VERSION_MAJOR="$major" -DNERITH_VERSION_MINOR="$minor"
+    -DNERITH_VERSION_REVISION="$tweak" -DNERITH_STAGE_DIR='"."' -DUNICODE -D_UNICODE -DWIN32
+    -DMINGW_HAS_SECURE_API=1
+    -Isrc -Itests/unit -isystem "$gtest_include" -isystem "$qt_include")
+  local module
+  for module in QtCore QtGui QtWidgets; do flags+=(-isystem "$qt_include/$module"); done
+
+  # The compiler defines _WIN32, so Qt's headers take their Windows branches (Q_OS_WIN).
+  printf '#include <QtGlobal>\n#ifndef Q_OS_WIN\n#error not a Windows compile\n#endif\n' |
+    "$cxx" "${flags[@]}" -x c++ - || die "the MinGW compiler does not compile for Windows"
+
+  local files start=$SECONDS
+  mapfile -t files < <(find src tests/unit -name '*.cpp' | sort)
+  log "compiling ${#files[@]} sources for Windows (syntax only) with $from"
+  if ! printf '%s\0' "${files[@]}" | nice xargs -0 -P2 -n1 "$cxx" "${flags[@]}"; then
+    die "some sources do not compile for Windows (above)"
+  fi
+  log "every source compiles for Windows ($((SECONDS - start)) s)"
+}
+
+# --- The program, cross-built --------------------------------------------------------------
+
+# The pictures, sounds and help pages are made by the host build, whose generator runs here.
+host_build() {
+  log "building for Linux (the installation files come from there)"
+  CMAKE_BUILD_PARALLEL_LEVEL=2 run_logged "the Linux build" "$out/host-build.log" \
+    nice bash scripts/build.sh
+  rm -rf "$out/host"
+  run_logged "installing the Linux build" "$out/host-install.log" \
+    cmake --install build --prefix "$out/host"
+}
+
+cross_build() {
+  log "cross-building the program and its unit tests"
+  local prefixes="$qt_prefix;$gtest_prefix"
+  # Test discovery would run the Windows test program at build time: it waits for the run.
+  run_logged "configuring the Windows build" "$out/configure.log" \
+    nice cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DNERITH_WERROR=ON -DNERITH_BENCH=OFF \
+    -DCMAKE_PREFIX_PATH="$prefixes" -DCMAKE_FIND_ROOT_PATH="$prefixes" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
+    -DNERITH_HOST_PROGRAM_DIR="$out/host/lib/nerith" \
+    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
+  run_logged "the Windows build" "$out/build.log" nice cmake --build "$out/cmake" --parallel 2
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$out/cmake/CMakeCache.txt")
+}
+
+# Copies into a folder the DLLs its programs and plugins import from Qt and the MinGW
+# run-time, and theirs in turn; the rest are the system's own.
+dll_dirs=()
+deploy_dlls() {
+  local dest=$1 queue=("${@:2}") file dll dir
+  while [ ${#queue[@]} -gt 0 ]; do
+    file=${queue[0]}
+    queue=("${queue[@]:1}")
+    while read -r dll; do
+      [ -e "$dest/$dll" ] && continue
+      for dir in "${dll_dirs[@]}"; do
+        if [ -f "$dir/$dll" ]; then
+          cp "$dir/$dll" "$dest/"
+          queue+=("$dest/$dll")
+          break
+        fi
+      done
+    done < <("$triplet-objdump" -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p')
+  done
+}
+
+deploy_plugins() {
+  local dest=$1 plugin
+  shift
+  for plugin in "$@"; do
+    mkdir -p "$dest/$(dirname "$plugin")"
+    cp "$qt_prefix/plugins/$plugin" "$dest/$plugin"
+  done
+}
+
+deploy() {
+  log "deploying the program and the unit tests"
+  dll_dirs=("$qt_prefix/bin" "$(dirname "$("$cxx" -print-libgcc-file-name)")" "/usr/$triplet/lib")
+  rm -rf "$out/install" "$out/Nerith" "$out/tests"
+  run_logged "installing the Windows build" "$out/install.log" \
+    cmake --install "$out/cmake" --prefix "$out/install"
+  mv "$out/install/lib/nerith" "$out/Nerith"
+  rm -rf "$out/install"
+  deploy_plugins "$out/Nerith" "${program_plugins[@]}"
+  deploy_dlls "$out/Nerith" "$out/Nerith/nerith.exe" "${program_plugins[@]/#/$out/Nerith/}"
+
+  # The unit tests read the staged installation files from the build folder.
+  mkdir -p "$out/tests"
+  cp "$out/cmake/tests/unit/nerith_unit_tests.exe" "$out/tests/"
+  local test_plugins=("${program_plugins[@]}" platforms/qoffscreen.dll)
+  deploy_plugins "$out/tests" "${test_plugins[@]}"
+  deploy_dlls "$out/tests" "$out/tests/nerith_unit_tests.exe" "${test_plugins[@]/#/$out/tests/}"
+}
+
+# --- Wine ----------------------------------------------------------------------------------
+
+wine_prefix=""
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  if [ -n "$wine_prefix" ]; then
+    WINEPREFIX=$wine_prefix "$wineserver" -k 2>/dev/null || true
+    rm -rf "$wine_prefix"
+  fi
+}
+
+# A fresh Wine prefix for this run only, with no dialogs offering to download Mono or Gecko.
+wine_setup() {
+  wine_prefix=$(mktemp -d "${TMPDIR:-/tmp}/nerith-wine.XXXXXX")
+  trap cleanup EXIT
+  # Nor does Wine's menu builder copy the installer's shortcuts into this user's desktop menus.
+  export WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  # Wine takes the ANSI code page from the locale's name (en_US: 1252, ja_JP: 932); generating
+  # the locales lets its Unix side (console, file names) run in the same locale. They are
+  # made privately, so the system's locales stay as they are.
+  export LOCPATH=$cache/locales
+  local locale
+  for locale in "${code_page_locales[@]}"; do
+    [ -d "$LOCPATH/$locale" ] && continue
+    mkdir -p "$LOCPATH"
+    localedef -i "${locale%%.*}" -f UTF-8 "$LOCPATH/$locale" 2>/dev/null || true
+    [ -d "$LOCPATH/$locale" ] || die "could not generate the locale $locale"
+  done
+  log "preparing a Wine prefix"
+  run_logged "preparing the Wine prefix" "$out/wineboot.log" \
+    env -u DISPLAY LC_ALL=en_US.UTF-8 timeout 300 "$wine" wineboot --init
+  "$wineserver" -w
+}
+
+wine_code_page() {
+  env -u DISPLAY "$wine" reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP |
+    tr -d '\r' | awk '$1 == "ACP" { print $3 }'
+}
+
+# Wine's exit code says little: GoogleTest's own summary decides.
+unit_tests_at() {
+  local code_page=$1 locale=${code_page_locales[$1]} logfile=$out/unit-tests-cp$1.log actual
+  export LC_ALL=$locale
+  actual=$(wine_code_page)
+  if [ "$actual" != "$code_page" ]; then
+    echo "Wine runs at code page '${actual:-?}' under $locale, not $code_page"
+    return 1
+  fi
+  (cd "$out/tests" && env -u DISPLAY QT_QPA_PLATFORM=offscreen timeout 900 \
+    "$wine" nerith_unit_tests.exe --gtest_color=no 2>&1) | tr -d '\r' >"$logfile" || true
+  local ran passed
+  ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$logfile")
+  passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$logfile")
+  if [ -n "$ran" ] && [ "$ran" = "$passed" ] && ! grep -q '^\[  FAILED  \]' "$logfile"; then
+    echo "all $ran unit tests pass at code page $code_page"
+    return 0
+  fi
+  if [ -z "$ran" ]; then
+    echo "the unit tests ended before their summary at code page $code_page:"
+    tail -n 20 "$logfile"
+  else
+    echo "${passed:-0} of $ran unit tests pass at code page $code_page; failed:"
+    grep '^\[  FAILED  \] [A-Za-z]' "$logfile" | sort -u
+  fi
+  echo "(log: $logfile)"
+  return 1
+}
+
+# Polls for up to $1 seconds until the rest of the line succeeds.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.5
+  done
+}
+
+start_xvfb() {
+  local display_file=$wine_prefix/display
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$display_file" 2>/dev/null &
+  xvfb_pid=$!
+  wait_until 30 test -s "$display_file" || { echo "Xvfb did not start"; return 1; }
+  export DISPLAY=:$(head -n1 "$display_file")
+}
+
+widget_window_viewable() {
+  local id
+  for id in $(xwininfo -root -tree 2>/dev/null | awk '/"planet Widget"/ { print $1 }'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+  done
+  return 1
+}
+
+settings_file() {
+  find "$wine_prefix/drive_c/users" -path '*/AppData/Roaming/Nerith/settings.ini' -print -quit
+}
+settings_file_exists() { [ -n "$(settings_file)" ]; }
+
+program_exited() { ! kill -0 "$1" 2>/dev/null; }
+
+# The program starts under Wine, maps its window and writes its settings file into the Wine
+# user's roaming application data; asked to close, it ends.
+window_check() {
+  export LC_ALL=${code_page_locales[1252]}
+  start_xvfb || return 1
+  (cd "$out/Nerith" && exec "$wine" nerith.exe) >"$out/nerith-wine.log" 2>&1 &
+  local pid=$! failed=0
+  if wait_until 120 widget_window_viewable; then
+    echo "the widget's window maps"
+  else
+    echo "the widget's window did not map within 120 s"
+    failed=1
+  fi
+  if wait_until 30 settings_file_exists; then
+    echo "the settings file appears: $(settings_file)"
+  else
+    echo "no settings.ini under the Wine user's roaming application data"
+    failed=1
+  fi
+  "$wine" taskkill /im nerith.exe >/dev/null 2>&1 || true
+  if ! wait_until 20 program_exited "$pid"; then
+    echo "the program did not end when asked to close"
+    failed=1
+    kill "$pid" 2>/dev/null || true
+  fi
+  "$wineserver" -k 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+  unset DISPLAY
+  return $failed
+}
+
+# --- Packing -------------------------------------------------------------------------------
+
+# NSIS reads "$" and quotes in names as its own: such paths are refused rather than escaped.
+check_nsis_names() {
+  local name
+  while read -r name; do
+    case "$name" in
+      *[!A-Za-z0-9._/@+\ -]*) die "a path NSIS cannot take as it is: '$name'" ;;
+    esac
+  done < <(find "$out/Nerith")
+}
+# "./resources/images" -> "\resources\images", as NSIS writes it.
+windows_path() {
+  local rel=${1#.}
+  printf '%s' "${rel//\//\\}"
+}
+
+# What to install, and what the uninstaller removes: only these files, so a folder the user
+# chose that also holds other files is never swept away.
+write_nsis_lists() {
+  local dir file
+  check_nsis_names
+  mkdir -p "$out/nsis"
+  while read -r dir; do
+    printf 'SetOutPath "$INSTDIR%s"\n' "$(windows_path "$dir")"
+    while read -r file; do
+      printf 'File "%s"\n' "$out/Nerith/${file#./}"
+    done < <(cd "$out/Nerith" && find "$dir" -mindepth 1 -maxdepth 1 -type f | sort)
+  done < <(cd "$out/Nerith" && find . -type d | sort) >"$out/nsis/install-files.nsh"
+  {
+    while read -r file; do
+      printf 'Delete "$INSTDIR%s"\n' "$(windows_path "$file")"
+    done < <(cd "$out/Nerith" && find . -type f | sort)
+    # Deepest folders first.
+    while read -r dir; do
+      printf 'RMDir "$INSTDIR%s"\n' "$(windows_path "$dir")"
+    done < <(cd "$out/Nerith" && find . -mindepth 1 -type d | sort -r)
+  } >"$out/nsis/uninstall-files.nsh"
+}
+
+package() {
+  log "packing the zip and the installer"
+  local base=nerith-$version-windows-x64
+  mkdir -p "$out/dist"
+  rm -f "$out/dist/$base.zip" "$out/dist/$base-setup.exe"
+  (cd "$out" && zip -qr "dist/$base.zip" Nerith)
+  write_nsis_lists
+  installer=$out/dist/$base-setup.exe
+  run_logged "making the installer" "$out/makensis.log" \
+    makensis -V2 -DVERSION="$version" -DOUTFILE="$installer" -DICON="$out/cmake/nerith.ico" \
+    -DINSTALL_FILES="$out/nsis/install-files.nsh" \
+    -DUNINSTALL_FILES="$out/nsis/uninstall-files.nsh" \
+    -DSIZE_KB="$(du -sk "$out/Nerith" | cut -f1)" packaging/windows/nerith.nsi
+  log "made build-win/dist/$base.zip and build-win/dist/$base-setup.exe"
+}
+
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Nerith'
+registered() { env -u DISPLAY "$wine" reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1; }
+
+# A silent install puts the program folder, both Start-menu shortcuts and the uninstall entry
+# in place; the uninstaller takes all of them away again.
+installer_check() {
+  export LC_ALL=${code_page_locales[1252]}
+  local dir="$wine_prefix/drive_c/Program Files/Nerith"
+  local menu="$wine_prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Nerith"
+  local failed=0
+  env -u DISPLAY timeout 300 "$wine" "$installer" /S >/dev/null 2>&1 || true
+  "$wineserver" -w
+  if ! diff -rq --exclude=uninstall.exe "$out/Nerith" "$dir" >/dev/null 2>&1; then
+    echo "the installed folder differs from the deployed one"
+    failed=1
+  fi
+  [ -f "$dir/uninstall.exe" ] || { echo "no uninstaller"; failed=1; }
+  [ -f "$menu/Nerith.lnk" ] || { echo "no Start-menu entry for the program"; failed=1; }
+  if ! strings -el "$menu/Show the hidden widget.lnk" 2>/dev/null | grep -qx unhide; then
+    echo "no Start-menu shortcut that runs 'nerith.exe unhide'"
+    failed=1
+  fi
+  registered || { echo "not registered for uninstalling"; failed=1; }
+  [ $failed -eq 0 ] && echo "the installer installs the program, its shortcuts and its uninstaller"
+
+  env -u DISPLAY timeout 300 "$wine" 'C:\Program Files\Nerith\uninstall.exe' /S >/dev/null 2>&1 || true
+  "$wineserver" -w
+  if [ -e "$dir" ] || [ -e "$menu" ] || registered; then
+    echo "the uninstaller left the program folder, its shortcuts or its uninstall entry behind"
+    failed=1
+  else
+    echo "the uninstaller removes them again"
+  fi
+  return $failed
+}
+
+# --- Main ----------------------------------------------------------------------------------
+
+if [ "$mode" = syntax ]; then
+  bash scripts/deps.sh --mingw
+  syntax_check
+  exit 0
+fi
+
+bash scripts/deps.sh --windows
+mkdir -p "$cache" "$out"
+if [ "$mode" = cached ] && ! qt_ready; then
+  log "SKIPPED: no cached Qt for Windows in $qt_prefix (scripts/windows.sh --qt-only builds it)"
+  exit 0
+fi
+build_qt
+[ "$mode" = qt ] && exit 0
+
+build_gtest
+host_build
+cross_build
+deploy
+package
+wine_setup
+
+results=()
+failed=0
+check() {
+  local name=$1
+  shift
+  log "checking $name"
+  if "$@"; then
+    results+=("PASS  $name")
+  else
+    results+=("FAIL  $name")
+    failed=1
+  fi
+}
+check "the unit tests at code page 1252" unit_tests_at 1252
+check "the unit tests at code page 932" unit_tests_at 932
+check "the program under Wine" window_check
+check "the installer under Wine" installer_check
+
+log "summary"
+printf '%s\n' "${results[@]}"
+exit $failed
