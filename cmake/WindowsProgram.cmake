@@ -8,6 +8,8 @@ add_custom_command(OUTPUT ${NERITH_ICON}
   COMMAND ${NERITH_IMAGEMAGICK} ${NERITH_ICON_SOURCE} -define icon:auto-resize=256,48,32,24,16 ${NERITH_ICON}
   DEPENDS ${NERITH_ICON_SOURCE} nerith_assets
   COMMENT "Making the program icon")
+add_custom_target(nerith_icon DEPENDS ${NERITH_ICON})
+add_dependencies(nerith nerith_icon)
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/nerith.rc.in
   ${CMAKE_CURRENT_BINARY_DIR}/nerith.rc @ONLY)

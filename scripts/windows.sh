@@ -66,17 +66,20 @@ run_logged() {
 
 # Only Core, Gui and Widgets with the Windows platform plugin and style (and the offscreen
 # platform the unit tests run on). Debian's source leaves out the tablet library, hence no
-# tablet events. JPEG stays: the preferences' icons are JPEG files.
+# tablet events. JPEG stays: the preferences' icons are JPEG files. Qt 6.4 needs FreeType for
+# the offscreen platform on Windows, and Direct2D for the DirectWrite font database that the
+# Windows platform plugin links to.
 qt_options=(
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_QMAKE_TARGET_MKSPEC=win32-g++
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
   -DFEATURE_tabletevent=OFF
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no
   -DFEATURE_testlib=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
-  -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF -DFEATURE_gif=OFF
+  -DFEATURE_vulkan=OFF -DFEATURE_direct2d=ON -DFEATURE_freetype=ON -DFEATURE_gif=OFF
   -DFEATURE_ico=OFF -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF -DFEATURE_androiddeployqt=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
-  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
+  -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
+  -DFEATURE_system_doubleconversion=OFF
 )
 # The stamp, written last, says which source and options the cached Qt was built from.
 qt_stamp=$qt_prefix/.complete
@@ -284,6 +287,8 @@ deploy() {
   rm -rf "$out/install"
   deploy_plugins "$out/Nerith" "${program_plugins[@]}"
   deploy_dlls "$out/Nerith" "$out/Nerith/nerith.exe" "${program_plugins[@]/#/$out/Nerith/}"
+  # Symbols are of no use to a user: the MinGW C++ library alone carries 20 MB of them.
+  find "$out/Nerith" \( -name '*.dll' -o -name '*.exe' \) -exec "$triplet-strip" --strip-unneeded {} +
 
   # The unit tests read the staged installation files from the build folder.
   mkdir -p "$out/tests"
@@ -342,8 +347,9 @@ unit_tests_at() {
     echo "Wine runs at code page '${actual:-?}' under $locale, not $code_page"
     return 1
   fi
-  (cd "$out/tests" && env -u DISPLAY QT_QPA_PLATFORM=offscreen timeout 900 \
-    "$wine" nerith_unit_tests.exe --gtest_color=no 2>&1) | tr -d '\r' >"$logfile" || true
+  # Qt's messages go to the log too, not to the debugger channel Wine discards.
+  (cd "$out/tests" && env -u DISPLAY QT_QPA_PLATFORM=offscreen QT_FORCE_STDERR_LOGGING=1 \
+    timeout 900 "$wine" nerith_unit_tests.exe --gtest_color=no 2>&1) | tr -d '\r' >"$logfile" || true
   local ran passed
   ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$logfile")
   passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$logfile")
@@ -351,7 +357,9 @@ unit_tests_at() {
     echo "all $ran unit tests pass at code page $code_page"
     return 0
   fi
-  if [ -z "$ran" ]; then
+  if [ ! -s "$logfile" ]; then
+    echo "the unit tests printed nothing at code page $code_page (they did not start)"
+  elif [ -z "$ran" ]; then
     echo "the unit tests ended before their summary at code page $code_page:"
     tail -n 20 "$logfile"
   else
@@ -393,13 +401,13 @@ settings_file() {
 }
 settings_file_exists() { [ -n "$(settings_file)" ]; }
 
-program_exited() { ! kill -0 "$1" 2>/dev/null; }
-
 # The program starts under Wine, maps its window and writes its settings file into the Wine
 # user's roaming application data; asked to close, it ends.
 window_check() {
   export LC_ALL=${code_page_locales[1252]}
   start_xvfb || return 1
+  # A Wine server left from a run without a display would keep its programs off this one.
+  "$wineserver" -w
   (cd "$out/Nerith" && exec "$wine" nerith.exe) >"$out/nerith-wine.log" 2>&1 &
   local pid=$! failed=0
   if wait_until 120 widget_window_viewable; then
@@ -414,13 +422,14 @@ window_check() {
     echo "no settings.ini under the Wine user's roaming application data"
     failed=1
   fi
+  # The Wine server ends once the last program in the prefix has.
   "$wine" taskkill /im nerith.exe >/dev/null 2>&1 || true
-  if ! wait_until 20 program_exited "$pid"; then
-    echo "the program did not end when asked to close"
+  if ! timeout 30 "$wineserver" -w; then
+    echo "the program did not end within 30 s of being asked to close"
     failed=1
-    kill "$pid" 2>/dev/null || true
+    "$wineserver" -k 2>/dev/null || true
   fi
-  "$wineserver" -k 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
   kill "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=""
   unset DISPLAY
@@ -527,12 +536,13 @@ if [ "$mode" = syntax ]; then
   exit 0
 fi
 
-bash scripts/deps.sh --windows
-mkdir -p "$cache" "$out"
 if [ "$mode" = cached ] && ! qt_ready; then
-  log "SKIPPED: no cached Qt for Windows in $qt_prefix (scripts/windows.sh --qt-only builds it)"
+  log "SKIPPED the Windows build and its checks under Wine: no cached Qt for Windows in" \
+    "$qt_prefix (scripts/windows.sh --qt-only builds it, in half an hour or more)"
   exit 0
 fi
+bash scripts/deps.sh --windows
+mkdir -p "$cache" "$out"
 build_qt
 [ "$mode" = qt ] && exit 0
 
