@@ -142,7 +142,8 @@ fetch_qt_source() {
 
 build_qt() {
   qt_ready && return 0
-  log "building Qt $qt_package_version for Windows into $qt_prefix (half an hour or more)"
+  log "building Qt $qt_package_version for Windows into $qt_prefix" \
+    "(half an hour on two idle cores, longer on a busy machine)"
   local start=$SECONDS qt_source qt_build=$cache/qt-build
   fetch_qt_source
   rm -rf "$qt_prefix"
@@ -288,7 +289,8 @@ deploy() {
   deploy_plugins "$out/Nerith" "${program_plugins[@]}"
   deploy_dlls "$out/Nerith" "$out/Nerith/nerith.exe" "${program_plugins[@]/#/$out/Nerith/}"
   # Symbols are of no use to a user: the MinGW C++ library alone carries 20 MB of them.
-  find "$out/Nerith" \( -name '*.dll' -o -name '*.exe' \) -exec "$triplet-strip" --strip-unneeded {} +
+  find "$out/Nerith" \( -name '*.dll' -o -name '*.exe' \) \
+    -exec "$triplet-strip" --strip-unneeded {} +
 
   # The unit tests read the staged installation files from the build folder.
   mkdir -p "$out/tests"
@@ -315,7 +317,8 @@ wine_setup() {
   wine_prefix=$(mktemp -d "${TMPDIR:-/tmp}/nerith-wine.XXXXXX")
   trap cleanup EXIT
   # Nor does Wine's menu builder copy the installer's shortcuts into this user's desktop menus.
-  export WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  export WINEPREFIX=$wine_prefix WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   # Wine takes the ANSI code page from the locale's name (en_US: 1252, ja_JP: 932); generating
   # the locales lets its Unix side (console, file names) run in the same locale. They are
   # made privately, so the system's locales stay as they are.
@@ -349,7 +352,8 @@ unit_tests_at() {
   fi
   # Qt's messages go to the log too, not to the debugger channel Wine discards.
   (cd "$out/tests" && env -u DISPLAY QT_QPA_PLATFORM=offscreen QT_FORCE_STDERR_LOGGING=1 \
-    timeout 900 "$wine" nerith_unit_tests.exe --gtest_color=no 2>&1) | tr -d '\r' >"$logfile" || true
+    timeout 900 "$wine" nerith_unit_tests.exe --gtest_color=no 2>&1) |
+    tr -d '\r' >"$logfile" || true
   local ran passed
   ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$logfile")
   passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$logfile")
@@ -364,7 +368,7 @@ unit_tests_at() {
     tail -n 20 "$logfile"
   else
     echo "${passed:-0} of $ran unit tests pass at code page $code_page; failed:"
-    grep '^\[  FAILED  \] [A-Za-z]' "$logfile" | sort -u
+    grep -a -E '^\[  FAILED  \] [^ ]+$' "$logfile"
   fi
   echo "(log: $logfile)"
   return 1
@@ -493,7 +497,9 @@ package() {
 }
 
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Nerith'
-registered() { env -u DISPLAY "$wine" reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1; }
+registered() {
+  env -u DISPLAY "$wine" reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1
+}
 
 # A silent install puts the program folder, both Start-menu shortcuts and the uninstall entry
 # in place; the uninstaller takes all of them away again.
@@ -517,7 +523,8 @@ installer_check() {
   registered || { echo "not registered for uninstalling"; failed=1; }
   [ $failed -eq 0 ] && echo "the installer installs the program, its shortcuts and its uninstaller"
 
-  env -u DISPLAY timeout 300 "$wine" 'C:\Program Files\Nerith\uninstall.exe' /S >/dev/null 2>&1 || true
+  env -u DISPLAY timeout 300 "$wine" 'C:\Program Files\Nerith\uninstall.exe' /S >/dev/null 2>&1 ||
+    true
   "$wineserver" -w
   if [ -e "$dir" ] || [ -e "$menu" ] || registered; then
     echo "the uninstaller left the program folder, its shortcuts or its uninstall entry behind"
