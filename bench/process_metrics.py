@@ -19,10 +19,11 @@ REPO = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(REPO / "tests" / "e2e"))
 
 from nerithproc import Nerith  # noqa: E402
+from planetgeometry import centre  # noqa: E402
 from xdesktop import Desktop, wait_for  # noqa: E402
 
 LEFT, TOP, ZOOM = 200, 150, 0.25
-CENTRE = (round(LEFT + 300 * ZOOM), round(TOP + 312 * ZOOM))
+CENTRE = centre(LEFT, TOP, ZOOM)
 SETTINGS = {"maximiseFormX": " 200", "maximiseFormY": " 150", "gaugeSize": "25", "opacity": "100",
             "enableTooltips": "0"}
 # The program's own timers: 2.5 s and 6 s, so about 24 + 10 wake-ups a minute.

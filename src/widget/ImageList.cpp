@@ -3,7 +3,7 @@
 #include <QBitmap>
 #include <QImageReader>
 
-#include "app/ErrorReport.h"
+#include "system/ErrorTrap.h"
 
 namespace nerith {
 
@@ -31,13 +31,28 @@ QString sharperTwin(const QString &path) {
     return QImageReader(twin).canRead() ? twin : QString();
 }
 
-namespace {
-QImage readForDrawing(const QString &path) {
-    return readPicture(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-} // namespace
+ImageList::ImageList() = default;
 
-void ImageList::addFile(const QString &key, const QString &path, bool decodeAhead) {
+// The entries go first: a decode still running on a worker is waited for before the context
+// of its report goes.
+ImageList::~ImageList() {
+    entries_.clear();
+}
+
+void ImageList::clear() {
+    entries_.clear();
+}
+
+// Decoding reports its failure as data: it may run on a worker thread.
+ImageList::Decoded ImageList::decodeFile(const QString &path) {
+    try {
+        return {readPicture(path).convertToFormat(QImage::Format_ARGB32_Premultiplied), {}, 0};
+    } catch (const AppError &e) {
+        return {{}, QString::fromStdString(e.what()), e.number()};
+    }
+}
+
+void ImageList::addFile(const QString &key, const QString &path, const Options &options) {
     QImageReader reader(path);
     if (!reader.canRead())
         throw pictureError(reader, path);
@@ -45,22 +60,46 @@ void ImageList::addFile(const QString &key, const QString &path, bool decodeAhea
     e.path = path;
     e.ownSize = reader.size();
     e.sharperPath = sharperTwin(path);
-    if (decodeAhead) {
-        // A failure there is read again, and reported, when the picture is first drawn.
-        e.decoding = std::async(std::launch::async, [path] {
-                         try {
-                             return readForDrawing(path);
-                         } catch (const AppError &) {
-                             return QImage();
-                         }
-                     }).share();
+    e.fallback = options.fallback;
+    if (options.decodeAhead) {
+        e.decoding = std::async(std::launch::async, [path] { return decodeFile(path); }).share();
     }
+    entries_.insert(key, e);
+}
+
+void ImageList::addImage(const QString &key, const QImage &image) {
+    Entry e;
+    e.ownSize = image.size();
+    e.source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     entries_.insert(key, e);
 }
 
 QSize ImageList::size(const QString &key) const {
     auto it = entries_.constFind(key);
     return it == entries_.constEnd() ? QSize() : it->ownSize;
+}
+
+void ImageList::queueReport(const Decoded &decoded) {
+    // Reported after the paint that found it: a message box inside a paint would be painted
+    // over and asked for again.
+    QMetaObject::invokeMethod(
+        &reports_,
+        [this, decoded] {
+            if (onDecodeFailure)
+                onDecodeFailure(AppError(decoded.errorNumber, decoded.error));
+        },
+        Qt::QueuedConnection);
+}
+
+void ImageList::useDecoded(Entry &e, const Decoded &decoded) {
+    if (!decoded.error.isEmpty()) {
+        if (!e.failed)
+            queueReport(decoded);
+        e.failed = true;
+        e.source = e.fallback;
+        return;
+    }
+    e.source = decoded.image;
 }
 
 ImageList::Entry &ImageList::entry(const QString &key, QSize deviceSize) {
@@ -70,19 +109,27 @@ ImageList::Entry &ImageList::entry(const QString &key, QSize deviceSize) {
     Entry &e = *it;
     const bool wantsSharper =
         deviceSize.width() > e.ownSize.width() || deviceSize.height() > e.ownSize.height();
-    if (wantsSharper && !e.sharperPath.isEmpty() && !e.sharperLoaded) {
-        e.source = readForDrawing(e.sharperPath);
+    if (wantsSharper && !e.sharperPath.isEmpty() && !e.sharperLoaded && !e.failed) {
         e.sharperLoaded = true;
-        e.scaled = QImage();
-    } else if (e.source.isNull()) {
-        if (e.decoding.valid()) {
-            e.source = e.decoding.get();
-            e.decoding = {};
+        const Decoded sharper = decodeFile(e.sharperPath);
+        // A damaged sharper twin leaves the plain picture in use.
+        if (sharper.error.isEmpty()) {
+            e.source = sharper.image;
+            e.scaled = QImage();
+        } else {
+            queueReport(sharper);
         }
-        if (e.source.isNull())
-            e.source = readForDrawing(e.path);
     }
-    if (e.scaled.size() != deviceSize) {
+    if (e.source.isNull() && !e.failed) {
+        if (e.decoding.valid()) {
+            const Decoded decoded = e.decoding.get();
+            e.decoding = {};
+            useDecoded(e, decoded);
+        } else {
+            useDecoded(e, decodeFile(e.path));
+        }
+    }
+    if (e.scaled.size() != deviceSize && !e.source.isNull()) {
         e.scaled =
             deviceSize == e.source.size()
                 ? e.source
@@ -113,7 +160,7 @@ const QRegion &ImageList::scaledOpaqueRegion(const QString &key, QSize deviceSiz
                     bits[x >> 3] |= uchar(1u << (x & 7));
             }
         }
-        e.opaque = QRegion(QBitmap::fromImage(mask));
+        e.opaque = e.scaled.isNull() ? QRegion() : QRegion(QBitmap::fromImage(mask));
         e.opaqueKnown = true;
     }
     return e.opaque;

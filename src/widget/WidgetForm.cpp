@@ -1,6 +1,7 @@
 #include "widget/WidgetForm.h"
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,11 +9,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "system/Platform.h"
 #include "widget/DrawingContext.h"
-
-#ifdef Q_OS_WIN
-#include <qt_windows.h>
-#endif
 
 namespace nerith {
 
@@ -146,8 +144,8 @@ bool WidgetForm::event(QEvent *e) {
     if (e->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(e);
         WidgetBase *w = widgetAt(help->pos());
-        if (w && !w->ToolTip.isEmpty())
-            QToolTip::showText(help->globalPos(), w->ToolTip, this);
+        if (w && !w->toolTip().isEmpty())
+            QToolTip::showText(help->globalPos(), w->toolTip(), this);
         else
             QToolTip::hideText();
         return true;
@@ -212,16 +210,11 @@ void WidgetForm::keyPressEvent(QKeyEvent *e) {
         onKeyDown(keyCode(*e), shiftMask(e->modifiers()));
 }
 
-#ifdef Q_OS_WIN
 bool WidgetForm::nativeEvent(const QByteArray &eventType, void *message, qintptr *result) {
-    // A click or "show desktop" would raise the window; one kept below answers every change of
-    // its place in the z-order by staying at the bottom.
-    auto *msg = static_cast<MSG *>(message);
-    if (msg->message == WM_WINDOWPOSCHANGING && stackingLevel_ == StackingLevel::Bottom)
-        reinterpret_cast<WINDOWPOS *>(msg->lParam)->hwndInsertAfter = HWND_BOTTOM;
+    if (stackingLevel_ == StackingLevel::Bottom)
+        platform::keepAtBottom(eventType, message);
     return QWidget::nativeEvent(eventType, message, result);
 }
-#endif
 
 void WidgetForm::closeEvent(QCloseEvent *e) {
     if (unloaded_ || !onCloseRequest) {
@@ -248,26 +241,15 @@ int shiftMask(Qt::KeyboardModifiers modifiers) {
 int keyCode(const QKeyEvent &event) {
     const int key = event.key();
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 112 + (key - Qt::Key_F1);
+        return kKeyF1 + (key - Qt::Key_F1);
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         return key; // the same codes as the letters and digits themselves
-    switch (key) {
-    case Qt::Key_Shift:
-        return 16;
-    case Qt::Key_Control:
-        return 17;
-    case Qt::Key_Alt:
-        return 18;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Space:
-        return 32;
-    default:
-        return 0;
-    }
+    static const QHash<int, int> kOthers = {
+        {Qt::Key_Shift, kKeyShift},   {Qt::Key_Control, kKeyControl}, {Qt::Key_Alt, kKeyAlt},
+        {Qt::Key_Escape, kKeyEscape}, {Qt::Key_Return, kKeyReturn},   {Qt::Key_Enter, kKeyReturn},
+        {Qt::Key_Space, kKeySpace},
+    };
+    return kOthers.value(key, 0);
 }
 
 } // namespace nerith

@@ -2,20 +2,21 @@
 
 #include <functional>
 
+#include <QImage>
 #include <QString>
 
 #include "widget/WidgetBase.h"
 
 namespace nerith {
 
-class App;
+class SettingsStore;
 
 // The planet: paints the picture at its zoom and opacity, zooms with Ctrl and the wheel
 // (saving the new size at once) and opens the menu on a right click. Dragging belongs to the
 // window.
 class cwPlanet : public WidgetEvents {
 public:
-    explicit cwPlanet(App &app);
+    explicit cwPlanet(SettingsStore &store);
 
     WidgetBase &Widget() { return W; }
     WidgetCollection &Widgets() { return W.Widgets(); }
@@ -31,7 +32,7 @@ public:
     bool Hidden() const { return hidden_; }
     void setHidden(bool newValue);
 
-    void Draw(DrawingContext &CC, double dx, double dy, double mOpacity);
+    void Draw(DrawingContext &CC, double mOpacity);
 
     void W_Paint(DrawingContext &CC, double xAbs, double yAbs, double dx_Aligned,
                  double dy_Aligned) override;
@@ -42,22 +43,18 @@ public:
     // What a right click does; the menu sets it.
     std::function<void()> onContextMenu;
 
-    static constexpr double kMinZoom = 0.05;
-    static constexpr double kMaxZoom = 1.2;
+    // A plain disc that stands in for a planet picture that cannot be read, so that the
+    // widget can still be seen and reached.
+    static QImage plainPicture();
 
 private:
-    App &app_;
+    SettingsStore &store_;
     WidgetBase W;
-    int imageLeft = 15, imageTop = 27;
-    double zoom_ = 0;
+    double zoom_ = 0.1;
     QString zoomDirection_;
     double opacity_ = 0;
     bool locked_ = false;
     bool hidden_ = false;
 };
-
-// The text of a number as the settings file keeps it: at most 15 significant digits,
-// no leading blank, no exponent for ordinary values ("27", "120", "0.5").
-QString numberText(double value);
 
 } // namespace nerith

@@ -17,7 +17,8 @@ REPO = Path(__file__).resolve().parents[2]
 
 
 def nerith_binary():
-    return Path(os.environ.get("NERITH_BIN", REPO / "build" / "nerith"))
+    # The program is started from each case's own folder: a relative path must not depend on it.
+    return Path(os.environ.get("NERITH_BIN", REPO / "build" / "nerith")).resolve()
 
 
 def pytest_configure(config):

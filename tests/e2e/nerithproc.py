@@ -5,6 +5,7 @@ import re
 import subprocess
 from pathlib import Path
 
+from planetgeometry import centre
 from xdesktop import Timeout, stop_process, wait_for
 
 SECTION = "Software\\Nerith"
@@ -138,8 +139,7 @@ class Nerith:
                         what=f"the window at {pos} (now {self.position()})")
 
     def planet_centre(self, zoom=0.25):
-        x, y = self.position()
-        return round(x + (15 + 285) * zoom), round(y + (27 + 285) * zoom)
+        return centre(*self.position(), zoom)
 
     def wait_painted(self, point, timeout=10):
         """Waits until the planet's pixel at `point` is no longer the desktop, and returns it."""

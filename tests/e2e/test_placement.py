@@ -6,8 +6,8 @@ import os
 import pytest
 
 from nerithproc import SECTION, Nerith
-from test_menu import HIDE, choose_from_bottom
-from widgetcase import CENTRE, LEFT, TOP, ZOOM, settings
+from planetgeometry import centre
+from widgetcase import CENTRE, HIDE, LEFT, TOP, ZOOM, choose_from_bottom, settings
 from xdesktop import Desktop, ServerUnavailable, holds_for, wait_for
 from xorgdesktop import PORTRAIT, WIDE, XorgDesktop
 
@@ -21,7 +21,7 @@ PORTRAIT_RULES = {"widgetPortrait": "1", "portraitHoffset": str(PORTRAIT_AT[0]),
 
 
 def centre_at(left, top, zoom=ZOOM):
-    return round(left + (15 + 285) * zoom), round(top + (27 + 285) * zoom)
+    return centre(left, top, zoom)
 
 
 def beside(first):

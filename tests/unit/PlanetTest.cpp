@@ -100,9 +100,9 @@ TEST_F(Planet, ZoomingScalesThePictureOncePerZoomValue) {
     WidgetForm *form = a.widgetWindows()->planetForm();
     a.planetWidget()->setZoom(0.5);
     form->grab();
-    const QImage first = a.imageList.scaled(QStringLiteral("planet"), QSize(285, 285));
+    const QImage first = a.images().scaled(QStringLiteral("planet"), QSize(285, 285));
     form->grab();
     form->grab();
-    EXPECT_EQ(a.imageList.scaled(QStringLiteral("planet"), QSize(285, 285)).cacheKey(),
+    EXPECT_EQ(a.images().scaled(QStringLiteral("planet"), QSize(285, 285)).cacheKey(),
               first.cacheKey());
 }

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 #include "FakeSystemServices.h"
 #include "settings/SettingsFile.h"
 
@@ -47,7 +49,7 @@ protected:
 };
 
 TEST_F(SettingsFileTest, StartUpCreatesTheFolderAndAnEmptyFile) {
-    const SettingsLocation where = getToolSettingsFile(services);
+    const SettingsLocation where = getToolSettingsFile(services.appData);
     EXPECT_EQ(where.folder, folder);
     EXPECT_EQ(where.file, file);
     EXPECT_TRUE(fDirExists(folder));
@@ -66,14 +68,14 @@ TEST_F(SettingsFileTest, StartUpNeverTruncatesAnExistingFile) {
     writeBytes(longFile, content);
 
     for (int run = 0; run < 2; ++run)
-        EXPECT_EQ(getToolSettingsFile(services).file, longFile);
+        EXPECT_EQ(getToolSettingsFile(services.appData).file, longFile);
     EXPECT_TRUE(fFExists(longFile));
     EXPECT_EQ(readBytes(longFile), content);
     EXPECT_EQ(fGetINISetting(kSection, "gaugeSize", longFile), "80");
 }
 
 TEST_F(SettingsFileTest, ExistenceTests) {
-    getToolSettingsFile(services);
+    getToolSettingsFile(services.appData);
     EXPECT_TRUE(fFExists(file));
     EXPECT_FALSE(fDirExists(file));
     EXPECT_TRUE(fDirExists(folder));
@@ -85,7 +87,7 @@ TEST_F(SettingsFileTest, ExistenceTests) {
 }
 
 TEST_F(SettingsFileTest, WritesAndReadsThroughTheFile) {
-    getToolSettingsFile(services);
+    getToolSettingsFile(services.appData);
     EXPECT_EQ(fGetINISetting(kSection, "maximiseFormX", file), "");
     EXPECT_TRUE(sPutINISetting(kSection, "maximiseFormX", QStringLiteral(" 512"), file));
     EXPECT_EQ(readBytes(file), "[Software\\Nerith]\r\nmaximiseFormX= 512\r\n");
@@ -119,7 +121,7 @@ TEST_F(SettingsFileTest, MissingFileIsCreatedMissingFolderIsNot) {
 // A write makes a new file and renames it over the old one: a second name for the old file
 // still shows the old bytes, and no temporary file is left behind.
 TEST_F(SettingsFileTest, WriteReplacesTheFileByRename) {
-    getToolSettingsFile(services);
+    getToolSettingsFile(services.appData);
     ASSERT_TRUE(sPutINISetting(kSection, "opacity", QStringLiteral("100"), file));
     const QByteArray old = readBytes(file);
     const QString oldName = dir.path() + "/old.ini";
@@ -136,7 +138,7 @@ TEST_F(SettingsFileTest, WriteReplacesTheFileByRename) {
 // A write that fails half way (here: the file-size limit, as a full disk would) returns false
 // and leaves the old file whole.
 TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFile) {
-    getToolSettingsFile(services);
+    getToolSettingsFile(services.appData);
     ASSERT_TRUE(sPutINISetting(kSection, "opacity", QStringLiteral("100"), file));
     const QByteArray old = readBytes(file);
 
@@ -159,7 +161,7 @@ TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFile) {
 }
 
 TEST_F(SettingsFileTest, ReadOnlyFolderOrFileFailsAndKeepsTheFile) {
-    getToolSettingsFile(services);
+    getToolSettingsFile(services.appData);
     ASSERT_TRUE(sPutINISetting(kSection, "opacity", QStringLiteral("100"), file));
     const QByteArray old = readBytes(file);
     struct Case {
@@ -182,7 +184,7 @@ TEST_F(SettingsFileTest, ReadOnlyFolderOrFileFailsAndKeepsTheFile) {
 
 // Two processes writing different keys at the same moment lose none of them.
 TEST_F(SettingsFileTest, ConcurrentWritersLoseNothing) {
-    getToolSettingsFile(services);
+    getToolSettingsFile(services.appData);
     constexpr int kWriters = 2;
     constexpr int kKeysEach = 200;
     int gate[2];

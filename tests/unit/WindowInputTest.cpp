@@ -17,8 +17,8 @@ TEST_F(WindowInput, DragKeepsTheGrabbedPointUnderTheCursorAndReleaseSaves) {
     EXPECT_EQ(w->planetForm()->pos(), QPoint(130, 80));
     w->planetForm_MouseUp(kLeftButton, 0, 40, 50);
     EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"130");
-    EXPECT_EQ(a.settings.maximiseFormX, u" 130");
-    EXPECT_EQ(a.settings.maximiseFormY, u" 80");
+    EXPECT_EQ(a.store().settings().maximiseFormX, u" 130");
+    EXPECT_EQ(a.store().settings().maximiseFormY, u" 80");
 }
 
 TEST_F(WindowInput, LockAndIgnoreMouse) {
@@ -64,7 +64,7 @@ TEST_F(WindowInput, DoubleClickRunsTheCommandOrOpensTheFile) {
     w->planetForm_DblClick();
     EXPECT_EQ(fake.shellCalls.back().verb, u"Open");
     w->getkeypress('A', 0);
-    EXPECT_FALSE(a.shiftPressed);
+    EXPECT_FALSE(a.widgetWindows()->shiftPressed());
 }
 
 TEST_F(WindowInput, ABlankCommandDoesNothingEvenAfterShift) {
@@ -107,7 +107,7 @@ TEST_F(WindowInput, StackingLevels) {
 TEST_F(WindowInput, NormalAfterOnTopIsNormalAtOnce) {
     writeSettings({"windowLevel=2", "firstTimeRun=false"});
     App &a = start();
-    a.settings.windowLevel = QStringLiteral("1");
+    a.store().setValue(&Settings::windowLevel, QStringLiteral("1"));
     a.adjustMainControls();
     EXPECT_FALSE(a.widgetWindows()->planetForm()->windowFlags() & Qt::WindowStaysOnTopHint);
 }
@@ -116,12 +116,13 @@ TEST_F(WindowInput, TaskbarButtonAndTooltip) {
     writeSettings({"showTaskbar=1", "enableTooltips=0", "firstTimeRun=false"});
     App &a = start();
     EXPECT_TRUE(a.widgetWindows()->planetForm()->taskbarButton());
-    EXPECT_TRUE(a.planetWidget()->Widget().ToolTip.isEmpty());
-    a.settings.enableTooltips = QStringLiteral("1");
-    a.settings.showTaskbar = QStringLiteral("0");
+    EXPECT_TRUE(a.planetWidget()->Widget().toolTip().isEmpty());
+    a.store().setValue(&Settings::enableTooltips, QStringLiteral("1"));
+    a.store().setValue(&Settings::showTaskbar, QStringLiteral("0"));
     a.adjustMainControls();
     EXPECT_FALSE(a.widgetWindows()->planetForm()->taskbarButton());
-    EXPECT_EQ(a.planetWidget()->Widget().ToolTip, u"Use CTRL+mouse scrollwheel up/down to resize.");
+    EXPECT_EQ(a.planetWidget()->Widget().toolTip(),
+              u"Use CTRL+mouse scrollwheel up/down to resize.");
 }
 
 TEST_F(WindowInput, ClosingTheWindowFromTheDesktopClosesTheWidget) {

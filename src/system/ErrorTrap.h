@@ -59,9 +59,10 @@ public:
         return false;
     }
 
-private:
+    // Reports an error found outside a step, in the same message box.
     void report(int number, const QString &description);
 
+private:
     SystemServices &services_;
     ErrorSite site_;
 };

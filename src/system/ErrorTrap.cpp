@@ -1,6 +1,6 @@
-#include "app/ErrorReport.h"
+#include "system/ErrorTrap.h"
 
-#include "app/Program.h"
+#include "system/Program.h"
 
 #include "system/SystemServices.h"
 

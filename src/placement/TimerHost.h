@@ -4,13 +4,10 @@
 
 namespace nerith {
 
-class App;
-
-// The invisible host of the widget's three timers. They are created stopped; start-up starts
-// the rotation and settings timers, the Hide command the reveal timer.
+// The invisible host of the widget's three timers. They are created stopped.
 class TimerHost {
 public:
-    explicit TimerHost(App &app);
+    TimerHost();
     // Stops every timer; the host is then destroyed with the rest of the forms.
     void unload();
 

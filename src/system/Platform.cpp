@@ -1,0 +1,53 @@
+#include "system/Platform.h"
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
+namespace nerith::platform {
+
+#ifdef Q_OS_WIN
+
+QString helpFileRelativePath() {
+    return QStringLiteral("/help/Help.chm");
+}
+QString revealInFileManagerCaption() {
+    return QStringLiteral("Reveal Widget in Windows Explorer");
+}
+QString openHelpCaption() {
+    return QStringLiteral("Open Help CHM");
+}
+void preferPlaceableWindows() {}
+
+void keepAtBottom(const QByteArray &eventType, void *message) {
+    if (eventType != "windows_generic_MSG")
+        return;
+    auto *msg = static_cast<MSG *>(message);
+    if (msg->message == WM_WINDOWPOSCHANGING)
+        reinterpret_cast<WINDOWPOS *>(msg->lParam)->hwndInsertAfter = HWND_BOTTOM;
+}
+
+#else
+
+QString helpFileRelativePath() {
+    return QStringLiteral("/help/Help.html");
+}
+QString revealInFileManagerCaption() {
+    return QStringLiteral("Reveal Widget in File Manager");
+}
+QString openHelpCaption() {
+    return QStringLiteral("Open Help");
+}
+
+void preferPlaceableWindows() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+void keepAtBottom(const QByteArray &, void *) {
+    // The window manager keeps a window flagged to stay on the bottom there by itself.
+}
+
+#endif
+
+} // namespace nerith::platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What differs between the systems the program runs on, apart from the services (see
+// SystemServices): file names, captions that name the system's own tools, and the hooks that
+// must run before the application object exists or inside a window's native events.
+namespace nerith::platform {
+
+// The help file under the program folder: the compiled help on Windows, where a viewer for it
+// comes with the system, and the HTML entry page elsewhere.
+QString helpFileRelativePath();
+
+// The menu entries that name the system's own file manager and help viewer.
+QString revealInFileManagerCaption();
+QString openHelpCaption();
+
+// Before the application object exists: on a Wayland session with an X display at hand, asks
+// for XWayland, since Wayland does not let a client place its own window.
+void preferPlaceableWindows();
+
+// For a window kept below all others: answers the native message that would raise it (a
+// click, "show desktop") by keeping it at the bottom. Other messages pass untouched.
+void keepAtBottom(const QByteArray &eventType, void *message);
+
+} // namespace nerith::platform
