@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the system packages Nerith needs to build, run and test.
+# Installs the system packages Nerith needs to build, run and test (--test), and to build
+# and check its Debian package (--package).
 # On Debian 12 it installs what is missing (as root, or through sudo);
 # elsewhere it prints what to install and stops.
 set -euo pipefail
@@ -10,9 +11,17 @@ build_pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multim
 test_pkgs=(xvfb xauth openbox picom xdotool
   x11-utils x11-xserver-utils imagemagick xserver-xorg-core xserver-xorg-video-dummy
   xserver-xorg-input-libinput procps python3 python3-pytest)
+# Building the Debian package and checking what it installs.
+package_pkgs=(dpkg-dev desktop-file-utils appstream man-db gzip)
 
 want=("${build_pkgs[@]}")
-[ "${1:-}" = "--test" ] && want+=("${test_pkgs[@]}")
+for arg in "$@"; do
+  case "$arg" in
+    --test) want+=("${test_pkgs[@]}") ;;
+    --package) want+=("${package_pkgs[@]}") ;;
+    *) echo "usage: $0 [--test] [--package]" >&2; exit 2 ;;
+  esac
+done
 
 if ! grep -qs '^ID=debian' /etc/os-release || ! command -v apt-get >/dev/null; then
   echo "Not a Debian system: install the equivalents of these packages, then run again:" >&2

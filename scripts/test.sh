@@ -46,6 +46,8 @@ else
   failed=1
 fi
 
+stage "Debian package (build, install, check, remove)" bash scripts/package.sh --install-test
+
 echo
 echo "=== summary ==="
 printf '%s\n' "${results[@]}"

@@ -1,8 +1,11 @@
 // assetgen renders every picture and sound of the installation into the folder given as its
 // one argument: images/nerith.png (with nerith@2x.png for screens of twice the density),
 // images/about.png and images/help.png (each with its @2x twin) and sounds/*.wav.
+// With --icons it renders the program's icon instead, as <folder>/<N>x<N>/apps/nerith.png in
+// the layout of the desktop's icon theme.
 
 #include "AboutPicture.h"
+#include "AppIcon.h"
 #include "HelpPicture.h"
 #include "PlanetRenderer.h"
 #include "Sounds.h"
@@ -30,6 +33,19 @@ bool writeFile(const QByteArray &bytes, const QString &path) {
     return false;
 }
 
+bool writeIcons(const QImage &planet, const QDir &out) {
+    for (const int size : kAppIconSizes) {
+        const QString folder = QStringLiteral("%1x%1/apps").arg(size);
+        if (!out.mkpath(folder)) {
+            std::fprintf(stderr, "assetgen: cannot create %s\n", qPrintable(out.filePath(folder)));
+            return false;
+        }
+        if (!writeImage(renderAppIcon(planet, size), out.filePath(folder + "/nerith.png")))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -39,8 +55,10 @@ int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
 
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == u"--icons")
+        return writeIcons(renderPlanet(1440), QDir(args.at(2))) ? 0 : 1;
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: assetgen <output folder>\n");
+        std::fprintf(stderr, "usage: assetgen <output folder>\n       assetgen --icons <folder>\n");
         return 2;
     }
     const QDir out(args.at(1));
