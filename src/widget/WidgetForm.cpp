@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "system/Platform.h"
+#include "system/WindowHints.h"
 #include "widget/DrawingContext.h"
 
 namespace nerith {
@@ -55,7 +56,7 @@ void WidgetForm::setStackingLevel(StackingLevel level) {
 
 void WidgetForm::applyWindowFlags() {
     Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
-    flags |= taskbarButton_ ? Qt::Window : Qt::Tool;
+    flags |= platform::taskbarFlags(taskbarButton_);
     if (stackingLevel_ == StackingLevel::Bottom)
         flags |= Qt::WindowStaysOnBottomHint;
     else if (stackingLevel_ == StackingLevel::Top)
@@ -66,7 +67,12 @@ void WidgetForm::applyWindowFlags() {
         window->setFlags(flags);
     } else {
         setWindowFlags(flags);
+        create(); // the taskbar states below belong to the native window
     }
+    platform::setTaskbarEntry(*windowHandle(), taskbarButton_);
+    // A window on its way to the screen may be taken over by the window manager with the
+    // states it had a moment before: told again once it shows (see paintEvent).
+    hintsToConfirm_ = true;
 }
 
 void WidgetForm::Unload() {
@@ -98,6 +104,10 @@ WidgetBase *WidgetForm::widgetAt(QPointF pos) const {
 }
 
 void WidgetForm::paintEvent(QPaintEvent *e) {
+    if (hintsToConfirm_ && windowHandle()) {
+        hintsToConfirm_ = false;
+        platform::setTaskbarEntry(*windowHandle(), taskbarButton_);
+    }
     QPainter painter(this);
     for (WidgetBase *w : widgets_.items()) {
         const QRect g = w->geometry();
@@ -154,6 +164,9 @@ bool WidgetForm::event(QEvent *e) {
 }
 
 void WidgetForm::mousePressEvent(QMouseEvent *e) {
+    // Only the painted pixels take presses; one handed on from elsewhere may fall beside them.
+    if (!inputRegion_.isEmpty() && !inputRegion_.contains(e->position().toPoint()))
+        return;
     // The window's own handlers see every press as a move without a button first, so a drag
     // always starts from the pressed point even when no hover move came before it.
     const QPointF local = e->globalPosition() - QPointF(pos());
@@ -177,7 +190,13 @@ void WidgetForm::mouseReleaseEvent(QMouseEvent *e) {
                   e->position().y());
 }
 
-void WidgetForm::mouseDoubleClickEvent(QMouseEvent *) {
+void WidgetForm::mouseDoubleClickEvent(QMouseEvent *e) {
+    // A second press of another button within the double-click time is a press like any
+    // other: a right button must open the menu, never run the command.
+    if (e->button() != Qt::LeftButton) {
+        mousePressEvent(e);
+        return;
+    }
     if (!unloaded_ && onDblClick)
         onDblClick();
 }

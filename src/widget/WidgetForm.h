@@ -74,6 +74,7 @@ private:
     bool inputRegionPending_ = false;
     bool unloaded_ = false;
     bool taskbarButton_ = false;
+    bool hintsToConfirm_ = false;
     StackingLevel stackingLevel_ = StackingLevel::Normal;
     int wheelRemainder_ = 0;
 };

@@ -120,6 +120,24 @@ TEST_F(PlacementTest, AMonitorUnpluggedBringsTheWidgetBack) {
     EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(1770, 300));
 }
 
+// Plugging in a monitor leaves a widget the user put somewhere where it is; only a change of
+// the primary screen's size runs the placement rules again.
+TEST_F(PlacementTest, AMonitorPluggedInLeavesTheWidgetWhereItIs) {
+    writeSettings({"maximiseFormX= 900", "maximiseFormY= 300", "widgetLandscape=1",
+                   "landscapeHoffset=100", "landscapeYoffset=100", "firstTimeRun=false"});
+    App &a = start();
+    WidgetForm *form = a.widgetWindows()->planetForm();
+    ASSERT_EQ(form->pos(), QPoint(100, 100));
+    form->Move(700, 500); // the user drags it
+    fake.screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    a.placement().rotationTimer_Timer();
+    EXPECT_EQ(form->pos(), QPoint(700, 500));
+    fake.screenSize = QSize(1600, 900);
+    fake.screens = {};
+    a.placement().rotationTimer_Timer();
+    EXPECT_EQ(form->pos(), QPoint(100, 100));
+}
+
 TEST_F(PlacementTest, HidingTimeChoices) {
     const struct {
         const char *choice;

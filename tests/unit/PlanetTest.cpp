@@ -106,3 +106,33 @@ TEST_F(Planet, ZoomingScalesThePictureOncePerZoomValue) {
     EXPECT_EQ(a.images().scaled(QStringLiteral("planet"), QSize(285, 285)).cacheKey(),
               first.cacheKey());
 }
+
+// An opacity below the lowest the preferences offer shows the planet faintly rather than not
+// at all: an invisible planet would still catch the clicks.
+TEST_F(Planet, OpacityNeverShowsBelowTwentyPercent) {
+    const struct {
+        const char *stored;
+        double shown;
+    } cases[] = {{"0.5", 0.2}, {"0", 0.2}, {"-30", 0.2}, {"20", 0.2}, {"55", 0.55}, {"100", 1.0}};
+    for (const auto &c : cases) {
+        writeSettings({QStringLiteral("opacity=") + c.stored, "firstTimeRun=false"});
+        App &a = start();
+        EXPECT_DOUBLE_EQ(a.planetWidget()->opacity(), c.shown) << c.stored;
+        a.planetWidget()->setHidden(true);
+        a.planetWidget()->setHidden(false);
+        EXPECT_DOUBLE_EQ(a.planetWidget()->opacity(), c.shown) << c.stored;
+    }
+}
+
+// Many wheel lines in both directions store whole percents, never the binary noise of sums.
+TEST_F(Planet, WheelZoomStoresWholePercents) {
+    writeSettings({"gaugeSize=25", "firstTimeRun=false"});
+    App &a = start();
+    for (int line : {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1, -1, 1, 1, 1, 1, 1, 1, 1, 1, 1}) {
+        a.planetWidget()->W_MouseWheel(kMkControl, -120 * line, line, 0, 0);
+        const QString stored = fileValue(QStringLiteral("gaugeSize"));
+        EXPECT_EQ(stored, QString::number(qRound(a.planetWidget()->Zoom() * 100)))
+            << stored.toStdString();
+    }
+    EXPECT_EQ(fileValue(QStringLiteral("gaugeSize")), u"63");
+}

@@ -77,6 +77,29 @@ TEST_F(Startup, QuitSavesThePositionWithItsLeadingBlank) {
     }
 }
 
+// A copy started to unhide saves its position when it ends, but never over a position that a
+// running copy wrote after this copy read it; two copies never leave X of one and Y of the other.
+TEST_F(Startup, QuitKeepsAPositionAnotherCopyWroteMeanwhile) {
+    writeSettings({"maximiseFormX= 40", "maximiseFormY= 60", "firstTimeRun=false"});
+    App &a = start();
+    sPutINISetting(QStringLiteral("Software\\Nerith"), QStringLiteral("maximiseFormX"),
+                   QStringLiteral(" 700"), settingsPath()); // the other copy's drag, X first
+    sPutINISetting(QStringLiteral("Software\\Nerith"), QStringLiteral("maximiseFormY"),
+                   QStringLiteral(" 800"), settingsPath());
+    a.handleUnhideMode(QStringLiteral("unhide"));
+    EXPECT_TRUE(a.ended());
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"700");
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormY")), u"800");
+    EXPECT_EQ(fileValue(QStringLiteral("unhide")), u"true");
+
+    // With nothing written meanwhile, the quitting copy saves where its widget stands.
+    App &b = start();
+    b.widgetWindows()->planetForm()->Move(123, 456);
+    b.Form_Unload();
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"123");
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormY")), u"456");
+}
+
 TEST_F(Startup, ReloadLeavesOneWindowAndOneSetOfTimersAndRereadsTheFile) {
     App &a = start();
     const auto countForms = [] {
