@@ -12,6 +12,7 @@
 #include "QtPrinters.h"
 
 #include "FakeSystemServices.h"
+#include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "system/FileLock.h"
@@ -395,6 +396,38 @@ TEST_F(SettingsFileTest, ConcurrentWritersLoseNothing) {
                 QString::number(k))
                 ++lost;
     EXPECT_EQ(lost, 0);
+}
+
+// Two copies saving their widget's position never leave the X of one with the Y of the other:
+// both keys go in one rewrite.
+TEST_F(SettingsFileTest, APositionIsWrittenWholeByEachCopy) {
+    getToolSettingsFile(services.appData);
+    constexpr int kWrites = 150;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            for (int i = 0; i < kWrites; ++i) {
+                const QString v = QString::number(w * 10000 + i);
+                putINISettings(kSection, {{"maximiseFormX", v}, {"maximiseFormY", v}}, file);
+            }
+            _exit(0);
+        }
+    }
+    int mixed = 0, reads = 0;
+    for (int alive = 2; alive > 0;) {
+        if (const std::optional<QString> text = readSettingsText(file)) {
+            ++reads;
+            mixed += ini::readValue(*text, kSection, "maximiseFormX") !=
+                     ini::readValue(*text, kSection, "maximiseFormY");
+        }
+        alive = 0;
+        for (const pid_t child : writers)
+            alive += waitpid(child, nullptr, WNOHANG) == 0;
+    }
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(mixed, 0);
 }
 
 #endif
