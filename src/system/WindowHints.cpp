@@ -8,6 +8,9 @@
 #include <memory>
 
 #include <QList>
+#include <QRegion>
+#include <QTransform>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 #endif
 
@@ -106,6 +109,23 @@ void setTaskbarEntry(QWindow &window, bool entry) {
         changeStates(window, !entry, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
 }
 
+bool setInputRegion(QWindow &window, const QRegion &region) {
+    xcb_connection_t *c = onX11() ? x11Connection() : nullptr;
+    if (!c)
+        return false;
+    const qreal scale = window.devicePixelRatio();
+    const QRegion native = QTransform::fromScale(scale, scale).map(region);
+    QList<xcb_rectangle_t> rects;
+    for (const QRect &r : native) {
+        rects.append({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+    }
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+                         xcb_window_t(window.winId()), 0, 0, uint32_t(rects.size()),
+                         rects.constData());
+    xcb_flush(c);
+    return true;
+}
+
 #else
 
 Qt::WindowFlags taskbarFlags(bool entry) {
@@ -113,6 +133,14 @@ Qt::WindowFlags taskbarFlags(bool entry) {
 }
 
 void setTaskbarEntry(QWindow &, bool) {}
+
+bool setInputRegion(QWindow &, const QRegion &) {
+#ifdef Q_OS_WIN
+    return true; // a layered window lets clicks on its transparent pixels through
+#else
+    return false;
+#endif
+}
 
 #endif
 

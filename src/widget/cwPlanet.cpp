@@ -14,13 +14,16 @@ namespace nerith {
 
 cwPlanet::cwPlanet(SettingsStore &store)
     : store_(store)
-    , W(*this) {}
+    , W(*this) {
+    W.setPaintedArea(planet::paintedRect(zoom_));
+}
 
 void cwPlanet::setZoom(double newValue) {
     if (newValue == zoom_)
         return;
     zoom_ = std::isnan(newValue) ? planet::kMinZoom
                                  : std::clamp(newValue, planet::kMinZoom, planet::kMaxZoom);
+    W.setPaintedArea(planet::paintedRect(zoom_));
     W.Refresh();
 }
 

@@ -19,7 +19,7 @@ TEST_F(Startup, FirstStartCreatesTheFileAndRecordsTheFirstRun) {
     EXPECT_TRUE(QFile::exists(settingsPath()));
     EXPECT_EQ(settingsBytes(), QByteArray("[Software\\Nerith]\r\nfirstTimeRun=false\r\n"));
     EXPECT_EQ(a.store().settings().firstTimeRun, u"false");
-    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(0, 0));
+    EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), QPoint(0, 0));
     EXPECT_TRUE(a.widgetWindows()->planetForm()->isVisible());
     EXPECT_TRUE(fake.messages.empty());
 }
@@ -33,7 +33,7 @@ TEST_F(Startup, AppliesTheSettingsToTheWidget) {
     EXPECT_DOUBLE_EQ(planet->opacity(), 1.0);
     EXPECT_EQ(planet->ZoomDirection(), u"up");
     EXPECT_TRUE(planet->Locked());
-    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(512, 300));
+    EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), QPoint(512, 300));
     EXPECT_FALSE(a.widgetWindows()->planetForm()->taskbarButton());
     EXPECT_TRUE(a.frmTimer()->rotationTimer.isActive());
     EXPECT_TRUE(a.frmTimer()->settingsTimer.isActive());
@@ -184,8 +184,8 @@ TEST_F(Startup, MissingPicturesAreReportedOnceAndThePlanetStaysReachable) {
     const QImage shot = form->grab().toImage();
     QCoreApplication::processEvents();
     const QPoint centre(int((15 + 285) * 0.25), int((27 + 285) * 0.25));
-    EXPECT_EQ(qAlpha(shot.pixel(centre)), 255);
-    EXPECT_TRUE(form->mask().contains(centre));
+    EXPECT_EQ(qAlpha(shot.pixel(centre - form->contentRect().topLeft())), 255);
+    EXPECT_TRUE(form->inputRegion().contains(centre));
     EXPECT_EQ(fake.messages.size(), 2u);
 }
 
@@ -218,5 +218,6 @@ TEST_F(Startup, AnUndecodablePlanetIsReportedOnceOutsideThePaint) {
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_TRUE(fake.messages[0].text.startsWith(u"Error 481 (Invalid picture"));
     const QPoint centre(int((15 + 285) * 0.25), int((27 + 285) * 0.25));
-    EXPECT_EQ(qAlpha(form->grab().toImage().pixel(centre)), 255); // the plain disc
+    EXPECT_EQ(qAlpha(form->grab().toImage().pixel(centre - form->contentRect().topLeft())),
+              255); // the plain disc
 }

@@ -20,7 +20,7 @@ TEST_F(WindowInput, DragKeepsTheGrabbedPointUnderTheCursorAndReleaseSaves) {
     cfMain *w = a.widgetWindows();
     w->planetForm_MouseMove(0, 0, 40, 50);
     w->planetForm_MouseMove(kLeftButton, 0, 70, 30);
-    EXPECT_EQ(w->planetForm()->pos(), QPoint(130, 80));
+    EXPECT_EQ(w->planetForm()->framePosition(), QPoint(130, 80));
     w->planetForm_MouseUp(kLeftButton, 0, 40, 50);
     EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"130");
     EXPECT_EQ(a.store().settings().maximiseFormX, u" 130");
@@ -40,7 +40,8 @@ TEST_F(WindowInput, LockAndIgnoreMouse) {
         w->planetForm()->Move(300, 300);
         w->planetForm_MouseMove(0, 0, 10, 10);
         w->planetForm_MouseMove(kLeftButton, 0, 20, 20);
-        EXPECT_EQ(w->planetForm()->pos() != QPoint(300, 300), c.moves) << c.lock << c.ignore;
+        EXPECT_EQ(w->planetForm()->framePosition() != QPoint(300, 300), c.moves)
+            << c.lock << c.ignore;
         w->planetForm_MouseUp(kLeftButton, 0, 0, 0);
         EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")) != u"100", c.saves);
     }
@@ -124,7 +125,8 @@ TEST_F(WindowInput, OnlyALeftDoubleClickRunsTheCommand) {
     App &a = start();
     WidgetForm *form = a.widgetWindows()->planetForm();
     form->grab();
-    const QPointF onPlanet((15 + 285) * 0.25, (27 + 285) * 0.25);
+    const QPointF onPlanet =
+        QPointF((15 + 285) * 0.25, (27 + 285) * 0.25) - form->contentRect().topLeft();
     const auto send = [&](QEvent::Type type, Qt::MouseButton button) {
         QMouseEvent e(type, onPlanet, form->mapToGlobal(onPlanet), button,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
