@@ -30,6 +30,12 @@ App::App(SystemServices &services, Options options)
     images_.onDecodeFailure = [this](const AppError &e) {
         ErrorTrap(services_, site("addImagesToImageList")).report(e.number(), e.what());
     };
+    images_.onPictureReady = [this](const QString &) {
+        if (cwPlanet *planet = planetWidget())
+            planet->Widget().Refresh();
+        if (cwAbout *about = aboutWidget())
+            about->Widget().Refresh();
+    };
 }
 
 App::~App() = default;
@@ -90,16 +96,27 @@ void App::initialiseGlobalVars() {
 }
 
 void App::addImagesToImageList() {
-    // Each picture on its own: a missing About picture must not take the planet with it.
+    // Each picture on its own: a missing About picture must not take the planet with it. The
+    // planet comes in the sizes it is shown at most (the default zoom, on ordinary and dense
+    // screens) besides the large ones, so that it is decoded only as large as it shows.
     ErrorTrap trap(services_, site("addImagesToImageList"));
     images_.clear();
     const QString images = options_.programFolder + QStringLiteral("/resources/images/");
-    trap.step(
-        [&] { images_.addFile(QStringLiteral("about"), images + QStringLiteral("about.png")); });
+    const auto files = [&images](std::initializer_list<const char *> names) {
+        QStringList paths;
+        for (const char *name : names)
+            paths << images + QLatin1String(name);
+        return paths;
+    };
+    trap.step([&] {
+        images_.addFile(QStringLiteral("about"), images + QStringLiteral("about.png"),
+                        {.otherSizes = files({"about@2x.png"}), .fallback = {}});
+    });
     const QImage plain = cwPlanet::plainPicture();
     const bool planetAdded = trap.step([&] {
         images_.addFile(QStringLiteral("planet"), images + QStringLiteral("nerith.png"),
-                        {.decodeAhead = true, .fallback = plain});
+                        {.otherSizes = files({"nerith-143.png", "nerith-285.png", "nerith@2x.png"}),
+                         .fallback = plain});
     });
     if (!planetAdded)
         images_.addImage(QStringLiteral("planet"), plain);

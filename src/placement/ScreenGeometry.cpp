@@ -54,11 +54,9 @@ void Placement::makeVisibleFormElements() {
     if (!planetForm)
         return;
     // Read from the file at this moment: another copy may have moved the widget meanwhile.
-    const SettingsStore &store = context_.store;
-    const auto saved = [&store](SettingField field) {
-        return wholeNumber(numericValue(store.read(field)));
-    };
-    planetForm->Move(saved(&Settings::maximiseFormX), saved(&Settings::maximiseFormY));
+    const QStringList saved =
+        context_.store.read({&Settings::maximiseFormX, &Settings::maximiseFormY});
+    planetForm->Move(wholeNumber(numericValue(saved[0])), wholeNumber(numericValue(saved[1])));
     planetForm->show();
 }
 

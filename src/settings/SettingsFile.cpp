@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QDateTime>
@@ -78,8 +79,9 @@ FileText readFileText(const QString &file) {
         result.problem = in.errorString();
         return result;
     }
-    // The size was checked, but the file may have grown since.
-    const QByteArray bytes = in.read(kMaxSettingsFileSize + 1);
+    // The size was checked, but the file may have grown since: one byte more than it holds
+    // tells. A read of the limit itself would allocate a megabyte at every poll.
+    const QByteArray bytes = in.read(std::min(in.size(), kMaxSettingsFileSize) + 1);
     if (in.error() != QFileDevice::NoError || bytes.size() > kMaxSettingsFileSize) {
         result.kind = FileKind::Refused;
         result.problem = in.error() != QFileDevice::NoError

@@ -1,5 +1,6 @@
 #include "settings/SettingsStore.h"
 
+#include "settings/IniFile.h"
 #include "settings/NumericValue.h"
 #include "settings/SettingsFile.h"
 
@@ -70,6 +71,14 @@ bool SettingsStore::remove(SettingField field) {
 
 QString SettingsStore::read(SettingField field) const {
     return fGetINISetting(section_, settingKey(field).keyName(), file_);
+}
+
+QStringList SettingsStore::read(const QList<SettingField> &fields) const {
+    const std::optional<QString> text = readSettingsText(file_);
+    QStringList values;
+    for (SettingField field : fields)
+        values << (text ? ini::readValue(*text, section_, settingKey(field).keyName()) : QString());
+    return values;
 }
 
 bool SettingsStore::update(

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "settings/Settings.h"
 
@@ -52,8 +53,10 @@ public:
     // Removes a key from the file (the record keeps its field).
     bool remove(SettingField field);
 
-    // A key read afresh from the file, for the few that other copies may change meanwhile.
+    // Keys read afresh from the file, for the few that other copies may change meanwhile;
+    // several keys come from one reading of the file.
     QString read(SettingField field) const;
+    QStringList read(const QList<SettingField> &fields) const;
 
     // Reads the file under its lock and writes what `plan` asks for in the same rewrite, given
     // the file's values now: no other copy can write in between. The record is not touched.

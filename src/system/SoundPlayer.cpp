@@ -1,29 +1,24 @@
 #include "system/SoundPlayer.h"
 
-#include <QSoundEffect>
-#include <QUrl>
+#include <cstdio>
+
+#include <QCoreApplication>
 
 namespace nerith {
 
 void SoundPlayer::play(const QString &path) {
-    QSoundEffect *effect = effects_.value(path);
-    if (!effect) {
-        effect = new QSoundEffect(this);
-        effects_.insert(path, effect);
-        effect->setSource(QUrl::fromLocalFile(path));
+    if (!loadTried_) {
+        loadTried_ = true;
+        library_.setFileName(QCoreApplication::applicationDirPath() +
+                             QStringLiteral("/nerith_sound"));
+        const auto make = reinterpret_cast<SoundSinkFactory>(library_.resolve(kSoundSinkFactory));
+        if (make)
+            sink_.reset(make());
+        else
+            std::fprintf(stderr, "nerith: no sounds: %s\n", qUtf8Printable(library_.errorString()));
     }
-    if (effect->isLoaded()) {
-        effect->play();
-        return;
-    }
-    // The first time, the file is still loading: it plays as soon as it is ready.
-    QObject::connect(
-        effect, &QSoundEffect::statusChanged, effect,
-        [effect] {
-            if (effect->status() == QSoundEffect::Ready)
-                effect->play();
-        },
-        Qt::SingleShotConnection);
+    if (sink_)
+        sink_->play(path);
 }
 
 } // namespace nerith

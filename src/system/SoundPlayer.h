@@ -1,22 +1,24 @@
 #pragma once
 
-#include <QHash>
-#include <QObject>
+#include <memory>
+
+#include <QLibrary>
 #include <QString>
 
-class QSoundEffect;
+#include "system/SoundSink.h"
 
 namespace nerith {
 
-// Plays short sound files without waiting for them. Each file gets an effect of its own, made
-// and loaded on its first use and kept: a sound that follows another is not cut short, and a
-// sound played again starts at once.
-class SoundPlayer : public QObject {
+// Plays short sound files without waiting for them, through the sound library, which is
+// loaded on the first sound. Without that library the program stays silent and says so once.
+class SoundPlayer {
 public:
     void play(const QString &path);
 
 private:
-    QHash<QString, QSoundEffect *> effects_;
+    bool loadTried_ = false;
+    QLibrary library_;
+    std::unique_ptr<SoundSink> sink_;
 };
 
 } // namespace nerith

@@ -1,5 +1,7 @@
 #include "widget/ImageList.h"
 
+#include <algorithm>
+
 #include <QBitmap>
 #include <QImageReader>
 
@@ -12,6 +14,10 @@ AppError pictureError(const QImageReader &reader, const QString &path) {
     if (reader.error() == QImageReader::FileNotFoundError)
         return AppError(AppError::kFileNotFound, QStringLiteral("File not found: %1").arg(path));
     return AppError(AppError::kInvalidPicture, QStringLiteral("Invalid picture: %1").arg(path));
+}
+
+bool holds(QSize have, QSize want) {
+    return have.width() >= want.width() && have.height() >= want.height();
 }
 } // namespace
 
@@ -57,20 +63,23 @@ void ImageList::addFile(const QString &key, const QString &path, const Options &
     if (!reader.canRead())
         throw pictureError(reader, path);
     Entry e;
-    e.path = path;
     e.ownSize = reader.size();
-    e.sharperPath = sharperTwin(path);
     e.fallback = options.fallback;
-    if (options.decodeAhead) {
-        e.decoding = std::async(std::launch::async, [path] { return decodeFile(path); }).share();
+    e.sources.append({path, e.ownSize, {}, {}, false});
+    for (const QString &other : options.otherSizes) {
+        QImageReader otherReader(other);
+        if (otherReader.canRead())
+            e.sources.append({other, otherReader.size(), {}, {}, false});
     }
+    std::sort(e.sources.begin(), e.sources.end(),
+              [](const Source &a, const Source &b) { return a.size.width() < b.size.width(); });
     entries_.insert(key, e);
 }
 
 void ImageList::addImage(const QString &key, const QImage &image) {
     Entry e;
     e.ownSize = image.size();
-    e.source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    e.fallback = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     entries_.insert(key, e);
 }
 
@@ -91,15 +100,60 @@ void ImageList::queueReport(const Decoded &decoded) {
         Qt::QueuedConnection);
 }
 
-void ImageList::useDecoded(Entry &e, const Decoded &decoded) {
-    if (!decoded.error.isEmpty()) {
-        if (!e.failed)
-            queueReport(decoded);
-        e.failed = true;
-        e.source = e.fallback;
-        return;
+void ImageList::take(Source &s, Decoded decoded) {
+    // By value: the result may live in the decoding's shared state, which goes here.
+    s.decoding = {};
+    if (decoded.error.isEmpty()) {
+        s.image = decoded.image;
+    } else if (!s.failed) {
+        s.failed = true;
+        queueReport(decoded);
     }
-    e.source = decoded.image;
+}
+
+// The source to draw for `deviceSize`: the smallest whole one that has enough pixels, else the
+// largest. While that one is not decoded yet, a smaller decoded one stands in.
+qsizetype ImageList::sourceFor(Entry &e, const QString &key, QSize deviceSize) {
+    for (;;) {
+        qsizetype want = -1;
+        for (qsizetype i = 0; i < e.sources.size(); ++i) {
+            if (e.sources[i].failed)
+                continue;
+            want = i;
+            if (holds(e.sources[i].size, deviceSize))
+                break;
+        }
+        if (want < 0)
+            return -1;
+        Source &s = e.sources[want];
+        if (s.decoding.valid() &&
+            s.decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            take(s, s.decoding.get());
+        if (!s.image.isNull())
+            return want;
+        const auto standIn = std::find_if(e.sources.crbegin(), e.sources.crend(),
+                                          [](const Source &o) { return !o.image.isNull(); });
+        if (standIn == e.sources.crend()) {
+            // Nothing to show yet: this is the first drawing of the picture, which waits.
+            take(s, s.decoding.valid() ? s.decoding.get() : decodeFile(s.path));
+            continue;
+        }
+        if (!s.decoding.valid()) {
+            const QString path = s.path;
+            s.decoding = std::async(std::launch::async, [this, path, key] {
+                             Decoded decoded = decodeFile(path);
+                             QMetaObject::invokeMethod(
+                                 &reports_,
+                                 [this, key] {
+                                     if (onPictureReady)
+                                         onPictureReady(key);
+                                 },
+                                 Qt::QueuedConnection);
+                             return decoded;
+                         }).share();
+        }
+        return e.sources.size() - 1 - (standIn - e.sources.crbegin());
+    }
 }
 
 ImageList::Entry &ImageList::entry(const QString &key, QSize deviceSize) {
@@ -107,33 +161,13 @@ ImageList::Entry &ImageList::entry(const QString &key, QSize deviceSize) {
     if (it == entries_.end())
         throw AppError(35601, QStringLiteral("Element not found: %1").arg(key));
     Entry &e = *it;
-    const bool wantsSharper =
-        deviceSize.width() > e.ownSize.width() || deviceSize.height() > e.ownSize.height();
-    if (wantsSharper && !e.sharperPath.isEmpty() && !e.sharperLoaded && !e.failed) {
-        e.sharperLoaded = true;
-        const Decoded sharper = decodeFile(e.sharperPath);
-        // A damaged sharper twin leaves the plain picture in use.
-        if (sharper.error.isEmpty()) {
-            e.source = sharper.image;
-            e.scaled = QImage();
-        } else {
-            queueReport(sharper);
-        }
-    }
-    if (e.source.isNull() && !e.failed) {
-        if (e.decoding.valid()) {
-            const Decoded decoded = e.decoding.get();
-            e.decoding = {};
-            useDecoded(e, decoded);
-        } else {
-            useDecoded(e, decodeFile(e.path));
-        }
-    }
-    if (e.scaled.size() != deviceSize && !e.source.isNull()) {
-        e.scaled =
-            deviceSize == e.source.size()
-                ? e.source
-                : e.source.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const qsizetype from = sourceFor(e, key, deviceSize);
+    const QImage &source = from < 0 ? e.fallback : e.sources[from].image;
+    if (from != e.scaledFrom || e.scaled.size() != deviceSize) {
+        e.scaledFrom = from;
+        e.scaled = source.isNull() || deviceSize == source.size()
+                       ? source
+                       : source.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         e.opaqueKnown = false;
     }
     return e;

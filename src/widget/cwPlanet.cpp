@@ -12,10 +12,30 @@
 
 namespace nerith {
 
+namespace {
+// A wheel turned line by line writes the file once, when it stops.
+constexpr int kZoomSaveDelayMs = 250;
+} // namespace
+
 cwPlanet::cwPlanet(SettingsStore &store)
     : store_(store)
     , W(*this) {
     W.setPaintedArea(planet::paintedRect(zoom_));
+    zoomSave_.setSingleShot(true);
+    zoomSave_.setInterval(kZoomSaveDelayMs);
+    QObject::connect(&zoomSave_, &QTimer::timeout, [this] { flushZoom(); });
+}
+
+cwPlanet::~cwPlanet() {
+    flushZoom();
+}
+
+void cwPlanet::flushZoom() {
+    if (!zoomPending_)
+        return;
+    zoomSave_.stop();
+    zoomPending_ = false;
+    store_.set(&Settings::gaugeSize, numberText(zoom_ * 100));
 }
 
 void cwPlanet::setZoom(double newValue) {
@@ -57,7 +77,10 @@ void cwPlanet::W_Paint(DrawingContext &CC, double, double, double, double) {
 }
 
 void cwPlanet::W_MouseDown(int Button, int) {
-    if (Button == kRightButton && onContextMenu)
+    if (Button != kRightButton)
+        return;
+    flushZoom(); // the menu may reload or close the widget, or open the preferences
+    if (onContextMenu)
         onContextMenu();
 }
 
@@ -73,7 +96,8 @@ void cwPlanet::W_MouseWheel(int MouseKeys, int, int LineOffset, double, double) 
     // Whole percents: sums of the step would otherwise store values such as 49.9999999999999.
     const double zoom = zoomDirection_ == u"up" ? zoom_ - step : zoom_ + step;
     setZoom(std::round(zoom * 100) / 100);
-    store_.set(&Settings::gaugeSize, numberText(zoom_ * 100));
+    zoomPending_ = true;
+    zoomSave_.start();
 }
 
 QImage cwPlanet::plainPicture() {

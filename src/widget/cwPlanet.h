@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QTimer>
 
 #include "widget/WidgetBase.h"
 
@@ -17,6 +18,9 @@ class SettingsStore;
 class cwPlanet : public WidgetEvents {
 public:
     explicit cwPlanet(SettingsStore &store);
+    ~cwPlanet() override;
+    cwPlanet(const cwPlanet &) = delete;
+    cwPlanet &operator=(const cwPlanet &) = delete;
 
     WidgetBase &Widget() { return W; }
     WidgetCollection &Widgets() { return W.Widgets(); }
@@ -40,6 +44,10 @@ public:
     void W_MouseWheel(int MouseKeys, int Rotation, int LineOffset, double xAbs,
                       double yAbs) override;
 
+    // A turn of the wheel saves the size once the wheel stops; this saves it at once, as the
+    // program does before it quits or reloads and when the menu opens.
+    void flushZoom();
+
     // What a right click does; the menu sets it.
     std::function<void()> onContextMenu;
 
@@ -54,6 +62,8 @@ public:
 private:
     SettingsStore &store_;
     WidgetBase W;
+    QTimer zoomSave_;
+    bool zoomPending_ = false;
     double zoom_ = 0.1;
     QString zoomDirection_;
     double opacity_ = 0;

@@ -1,7 +1,11 @@
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QImage>
+#include <QMenu>
+#include <functional>
 
 #include "AppFixture.h"
+#include "menu/MenuForm.h"
 #include "widget/WidgetForm.h"
 #include "widget/cfMain.h"
 #include "widget/cwPlanet.h"
@@ -22,7 +26,7 @@ TEST_F(Planet, ZoomIsClampedAndAnUnchangedValueIsIgnored) {
     }
 }
 
-TEST_F(Planet, CtrlWheelZoomsAndSavesAtOnce) {
+TEST_F(Planet, CtrlWheelZoomsAtOnceAndSavesWhenTheWheelStops) {
     const struct {
         const char *direction;
         const char *gaugeSize;
@@ -47,8 +51,36 @@ TEST_F(Planet, CtrlWheelZoomsAndSavesAtOnce) {
         cwPlanet *p = start().planetWidget();
         p->W_MouseWheel(c.mouseKeys, 0, c.lines, 0, 0);
         EXPECT_DOUBLE_EQ(p->Zoom(), c.zoom) << c.direction << c.mouseKeys << c.ignoreMouse;
+        // One write for the whole turn of the wheel, once it stops.
+        EXPECT_EQ(fileValue(QStringLiteral("gaugeSize")), QString::fromLatin1(c.gaugeSize));
+        for (QDeadlineTimer stopped(400); !stopped.hasExpired();)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_EQ(fileValue(QStringLiteral("gaugeSize")),
                   c.written ? QString::fromLatin1(c.written) : QString::fromLatin1(c.gaugeSize));
+    }
+}
+
+// A size not written yet is written at once when the widget reloads or quits, or the menu
+// opens: whatever the command does next sees it in the file.
+TEST_F(Planet, APendingSizeIsWrittenBeforeReloadQuitOrTheMenu) {
+    const struct {
+        const char *name;
+        std::function<void(App &)> act;
+    } cases[] = {
+        {"reload", [](App &a) { a.reloadWidget(); }},
+        {"quit", [](App &a) { a.Form_Unload(); }},
+        {"menu", [](App &a) { a.planetWidget()->W_MouseDown(kRightButton, 0); }},
+    };
+    for (const auto &c : cases) {
+        writeSettings({"gaugeSize=25", "firstTimeRun=false"});
+        App &a = start();
+        a.planetWidget()->W_MouseWheel(kMkControl, -120, 1, 0, 0);
+        c.act(a);
+        EXPECT_EQ(fileValue(QStringLiteral("gaugeSize")), u"27") << c.name;
+        if (c.name == std::string("reload")) {
+            EXPECT_DOUBLE_EQ(a.planetWidget()->Zoom(), 0.27);
+        }
+        a.menuForm().mnuMainMenu()->hide();
     }
 }
 
@@ -155,6 +187,7 @@ TEST_F(Planet, WheelZoomStoresWholePercents) {
     App &a = start();
     for (int line : {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1, -1, 1, 1, 1, 1, 1, 1, 1, 1, 1}) {
         a.planetWidget()->W_MouseWheel(kMkControl, -120 * line, line, 0, 0);
+        a.planetWidget()->flushZoom();
         const QString stored = fileValue(QStringLiteral("gaugeSize"));
         EXPECT_EQ(stored, QString::number(qRound(a.planetWidget()->Zoom() * 100)))
             << stored.toStdString();

@@ -1,5 +1,6 @@
 // assetgen renders every picture and sound of the installation into the folder given as its
-// one argument: images/nerith.png (with nerith@2x.png for screens of twice the density),
+// one argument: images/nerith.png (with nerith@2x.png for screens of twice the density, and
+// nerith-143.png and nerith-285.png at the default zoom),
 // images/about.png and images/help.png (each with its @2x twin) and sounds/*.wav.
 // With --icons it renders the program's icon instead, as <folder>/<N>x<N>/apps/nerith.png in
 // the layout of the desktop's icon theme.
@@ -69,11 +70,17 @@ int main(int argc, char **argv) {
 
     const QImage planet = renderPlanet(1440);
     // The plain file covers the largest zoom on an ordinary screen and decodes four times
-    // faster than the sharp one, which is read only where a drawing needs its pixels.
-    const QImage plain = planet.scaled(720, 720, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // faster than the sharp one, which is read only where a drawing needs its pixels. The
+    // small ones are the planet at the default zoom (570 x 0.25 pixels, rounded), on an
+    // ordinary and on a dense screen: what most starts show, decoded in a fraction of the time.
+    const auto sized = [&planet](int side) {
+        return planet.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
     const bool ok =
-        writeImage(plain, out.filePath("images/nerith.png")) &&
+        writeImage(sized(720), out.filePath("images/nerith.png")) &&
         writeImage(planet, out.filePath("images/nerith@2x.png")) &&
+        writeImage(sized(143), out.filePath("images/nerith-143.png")) &&
+        writeImage(sized(285), out.filePath("images/nerith-285.png")) &&
         writeImage(renderAboutPicture(planet, 1), out.filePath("images/about.png")) &&
         writeImage(renderAboutPicture(planet, 2), out.filePath("images/about@2x.png")) &&
         writeImage(renderHelpPicture(planet, 1), out.filePath("images/help.png")) &&
