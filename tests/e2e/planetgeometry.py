@@ -4,6 +4,8 @@ The picture fills a 570-pixel square whose corner is at (15, 27) of the widget's
 the zoom scales both; the window's position is its top-left corner as the settings store it.
 """
 
+import math
+
 PICTURE_SIDE = 570
 PICTURE_OFFSET = (15, 27)
 
@@ -17,3 +19,9 @@ def centre(left, top, zoom):
     """The planet's middle on screen, rounded to a pixel."""
     x, y, side = painted_rect(left, top, zoom)
     return round(x + side / 2), round(y + side / 2)
+
+
+def picture_origin(left, top, zoom):
+    """The screen pixel where the picture's top-left corner lands (halves round up, as Qt does)."""
+    x, y, _ = painted_rect(left, top, zoom)
+    return math.floor(x + 0.5), math.floor(y + 0.5)
