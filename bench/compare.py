@@ -43,6 +43,9 @@ IDLE_APART = 400
 TIMER_WAKEUPS_PER_MIN = 60 / 2.5 + 60 / 6
 RATIO_BUDGET = 1.3
 LOAD_LIMIT = 1.0
+# Library pages that another running process maps too are not private: with other Qt programs
+# about, private memory comes out smaller than on a desktop of its own.
+QT_LIBRARY = "libQt6Core"
 
 
 @dataclass
@@ -113,12 +116,12 @@ def pid_of(desktop, command):
 
 def wait_quiet(pid, calm_ms=1.0, window=0.25):
     """Waits until a process spends under `calm_ms` of CPU in `window` seconds."""
-    last = [procstats.cpu_ns_live(pid)]
+    last = [procstats.thread_cpu_ns(pid)]
 
     def calm():
         time.sleep(window)
-        now = procstats.cpu_ns_live(pid)
-        spent, last[0] = (now - last[0]) / 1e6, now
+        now = procstats.thread_cpu_ns(pid)
+        spent, last[0] = procstats.between(last[0], now) / 1e6, now
         return spent < calm_ms
 
     wait_for(calm, 15, interval=0, what=f"process {pid} to go quiet")
@@ -130,17 +133,17 @@ def drag_cost(desktop, colour):
     x, y = CENTRE
     desktop.xdotool("mousemove", x, y)
     wait_quiet(server)
-    before = procstats.cpu_ns_live(server), procstats.cpu_ns_live(compositor)
+    before = procstats.thread_cpu_ns(server), procstats.thread_cpu_ns(compositor)
     steps = []
     for i in range(1, DRAG_STEPS + 1):
         steps += ["mousemove", str(x + i), str(y), "sleep", str(DRAG_STEP_SECONDS)]
     desktop.run("xdotool", "mousedown", "1", *steps, "mouseup", "1", timeout=120)
     wait_quiet(server)
-    after = procstats.cpu_ns_live(server), procstats.cpu_ns_live(compositor)
+    after = procstats.thread_cpu_ns(server), procstats.thread_cpu_ns(compositor)
     # A window that stayed put would make the drag look cheap.
     wait_for(lambda: desktop.pixel(*DRAGGED_CENTRE) == colour, 5,
              what="the window to follow the drag")
-    return [(a - b) / 1e6 for a, b in zip(after, before)]
+    return [procstats.between(b, a) / 1e6 for a, b in zip(after, before)]
 
 
 def measure_run(program, desktop, root, settle, capture=False):
@@ -153,6 +156,7 @@ def measure_run(program, desktop, root, settle, capture=False):
         cpu_ms = procstats.cpu_ms(n.proc.pid)
         time.sleep(settle)  # start-up work (first timers, caches) ends before memory is read
         memory = procstats.memory_kib(n.proc.pid)
+        qt_elsewhere = procstats.others_mapping(QT_LIBRARY, n.proc.pid)
         shown = desktop.pixels(*picture_origin(LEFT, TOP, ZOOM), *[int(SHOWN_SIDE + 0.5)] * 2) \
             if capture else None
         server_ms, compositor_ms = drag_cost(desktop, n.stable_pixel(CENTRE))
@@ -161,8 +165,8 @@ def measure_run(program, desktop, root, settle, capture=False):
     finally:
         stop(desktop, n, (CENTRE, DRAGGED_CENTRE))
     figures = {"frame": frame_ms, "cpu": cpu_ms, "peak": memory["peak"] / 1024,
-               "private": memory["private"] / 1024, "server": server_ms,
-               "compositor": compositor_ms}
+               "private": memory["private"] / 1024, "dirty": memory["dirty"] / 1024,
+               "server": server_ms, "compositor": compositor_ms, "qt_elsewhere": qt_elsewhere}
     return figures, shown
 
 
@@ -177,10 +181,10 @@ def idle_figures(programs, desktop, root, settle, seconds):
             wait_painted(desktop, n, centre(left, TOP, ZOOM), interval=0.05)
         time.sleep(settle)
         pids = [n.proc.pid for n in running]
-        before = [(procstats.cpu_ns_live(p), procstats.switches(p)) for p in pids]
+        before = [(procstats.thread_cpu_ns(p), procstats.switches(p)) for p in pids]
         t0 = time.monotonic()
         time.sleep(seconds)  # the measurement itself: both are left alone for this long
-        after = [(procstats.cpu_ns_live(p), procstats.switches(p)) for p in pids]
+        after = [(procstats.thread_cpu_ns(p), procstats.switches(p)) for p in pids]
         elapsed = time.monotonic() - t0
         for n in running:
             if not n.alive():
@@ -191,8 +195,8 @@ def idle_figures(programs, desktop, root, settle, seconds):
     figures = {}
     for program, pid, (cpu0, sw0), (cpu1, sw1) in zip(programs, pids, before, after):
         figures[program.name] = {
-            "cpu_pct": (cpu1 - cpu0) / 1e9 / elapsed * 100,
-            "wakeups": procstats.switches_between(sw0, sw1) / elapsed * 60,
+            "cpu_pct": procstats.between(cpu0, cpu1) / 1e9 / elapsed * 100,
+            "wakeups": procstats.between(sw0, sw1) / elapsed * 60,
             "main_wakeups": (sw1.get(str(pid), 0) - sw0.get(str(pid), 0)) / elapsed * 60,
             "threads": f"{len(sw0)} -> {len(sw1)}",
         }
@@ -209,6 +213,7 @@ ROUND_ROWS = [
     ("cpu", f"CPU to first frame (ms, {procstats.TICK_MS:.0f} ms ticks)", None),
     ("peak", "peak memory, VmHWM (MiB)", None),
     ("private", "private memory, settled (MiB)", RATIO_BUDGET),
+    ("dirty", "  of which dirty (MiB)", None),
     ("server", f"X server CPU, {DRAG_STEPS}-step drag (ms)", RATIO_BUDGET),
     ("compositor", f"compositor CPU, {DRAG_STEPS}-step drag (ms)", None),
 ]
@@ -289,7 +294,8 @@ def main():
             for p in order:
                 results[p.name].append(measure_run(p, desktop, tmp / f"{r}-{p.name}", settle)[0])
             w, b = results["widget"][-1], results["bare"][-1]
-            print(f"round {r + 1}/{rounds}: first frame {w['frame']:.0f} / {b['frame']:.0f} ms, "
+            print(f"round {r + 1}/{rounds}, widget / bare: first frame {w['frame']:.0f} / "
+                  f"{b['frame']:.0f} ms, private {w['private']:.1f} / {b['private']:.1f} MiB, "
                   f"drag X server {w['server']:.0f} / {b['server']:.0f} ms", flush=True)
         print(f"idle: {idle:.0f} s after {settle:.0f} s settling ...", flush=True)
         idle_results = idle_figures(programs, desktop, tmp, settle, idle)
@@ -297,6 +303,10 @@ def main():
 
     print()
     print(load_line(load_start, load_end))
+    shared = sum(r["qt_elsewhere"] > 0 for runs in results.values() for r in runs)
+    if shared:
+        print(f"rerun: other Qt programs ran during {shared} of {2 * rounds} memory readings, so "
+              "private memory leaves out the library pages they share")
     print_table(results, idle_results)
 
 

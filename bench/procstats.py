@@ -31,16 +31,16 @@ def _tasks(pid):
     return list(Path(f"/proc/{pid}/task").iterdir())
 
 
-def cpu_ns_live(pid):
-    """Time on a CPU of the threads alive now, in nanoseconds: exact, but it forgets threads
-    that have ended, so it serves intervals over which the threads stay (idle, a drag)."""
-    total = 0
+def thread_cpu_ns(pid):
+    """Time on a CPU of each thread alive now, in nanoseconds: exact, where the clock ticks of
+    cpu_ms would be too coarse for an idle process."""
+    times = {}
     for task in _tasks(pid):
         try:
-            total += int((task / "schedstat").read_text().split()[0])
+            times[task.name] = int((task / "schedstat").read_text().split()[0])
         except FileNotFoundError:
             continue
-    return total
+    return times
 
 
 def switches(pid):
@@ -55,17 +55,32 @@ def switches(pid):
     return counts
 
 
-def switches_between(before, after):
-    """Switches over an interval; a thread that started meanwhile counts from zero."""
+def between(before, after):
+    """The growth of per-thread counts over an interval; a thread that started meanwhile counts
+    from zero, and one that ended takes its share with it."""
     return sum(n - before.get(tid, 0) for tid, n in after.items())
 
 
 def memory_kib(pid):
-    """Peak resident (VmHWM), resident now and private (clean + dirty) memory."""
+    """Peak resident (VmHWM), private (clean + dirty) and private dirty memory."""
     status = fields(f"/proc/{pid}/status")
     rollup = fields(f"/proc/{pid}/smaps_rollup")
     return {
         "peak": kib(status["VmHWM"]),
-        "resident": kib(status["VmRSS"]),
         "private": kib(rollup["Private_Clean"]) + kib(rollup["Private_Dirty"]),
+        "dirty": kib(rollup["Private_Dirty"]),
     }
+
+
+def others_mapping(fragment, pid):
+    """How many other processes map a file whose path holds `fragment`: the pages of it they
+    share with `pid` are not private to it."""
+    count = 0
+    for proc in Path("/proc").iterdir():
+        if not proc.name.isdigit() or proc.name == str(pid):
+            continue
+        try:
+            count += fragment in (proc / "maps").read_text()
+        except (FileNotFoundError, PermissionError, ProcessLookupError):
+            continue
+    return count
