@@ -28,7 +28,7 @@ sys.path.insert(0, str(REPO / "tests" / "e2e"))
 
 from nerithproc import Nerith  # noqa: E402
 from planetgeometry import PICTURE_SIDE, centre, picture_origin  # noqa: E402
-from xdesktop import Desktop, wait_for  # noqa: E402
+from xdesktop import SCREEN_H, SCREEN_W, Desktop, wait_for  # noqa: E402
 
 LEFT, TOP, ZOOM = 200, 150, 0.25
 CENTRE = centre(LEFT, TOP, ZOOM)
@@ -37,6 +37,8 @@ WIDGET_SETTINGS = {"gaugeSize": "25", "opacity": "100", "enableTooltips": "0"}
 # The drag: the pointer goes right one pixel a step, at about the pace of a real mouse.
 DRAG_STEPS, DRAG_STEP_SECONDS = 300, 0.005
 DRAGGED_CENTRE = (CENTRE[0] + DRAG_STEPS, CENTRE[1])
+# Where the pointer waits while a program starts: over neither window.
+POINTER_PARKED = (SCREEN_W - 1, SCREEN_H - 1)
 # While idle the two stand side by side, this far apart.
 IDLE_APART = 400
 # The widget's own timers: 2.5 s and 6 s, so about 24 + 10 wake-ups a minute.
@@ -86,6 +88,7 @@ def start(program, desktop, root, left, top):
     """Starts a program with its planet's frame at (left, top); returns it and when it began."""
     n = Nerith(desktop, program.binary, root)
     args = program.arguments(n, left, top)
+    desktop.xdotool("mousemove", *POINTER_PARKED)
     started = time.monotonic()
     n.proc = n.spawn(args)
     return n, started
@@ -156,7 +159,7 @@ def measure_run(program, desktop, root, settle, capture=False):
         cpu_ms = procstats.cpu_ms(n.proc.pid)
         time.sleep(settle)  # start-up work (first timers, caches) ends before memory is read
         memory = procstats.memory_kib(n.proc.pid)
-        qt_elsewhere = procstats.others_mapping(QT_LIBRARY, n.proc.pid)
+        shared = procstats.others_mapping(QT_LIBRARY, n.proc.pid) > 0
         shown = desktop.pixels(*picture_origin(LEFT, TOP, ZOOM), *[int(SHOWN_SIDE + 0.5)] * 2) \
             if capture else None
         server_ms, compositor_ms = drag_cost(desktop, n.stable_pixel(CENTRE))
@@ -164,9 +167,10 @@ def measure_run(program, desktop, root, settle, capture=False):
             raise RuntimeError(f"{n.binary.name} exited:\n{n.log_tail()}")
     finally:
         stop(desktop, n, (CENTRE, DRAGGED_CENTRE))
+    # A reading taken while other Qt programs ran counts too little as private: none is kept.
     figures = {"frame": frame_ms, "cpu": cpu_ms, "peak": memory["peak"] / 1024,
-               "private": memory["private"] / 1024, "dirty": memory["dirty"] / 1024,
-               "server": server_ms, "compositor": compositor_ms, "qt_elsewhere": qt_elsewhere}
+               "private": None if shared else memory["private"] / 1024,
+               "dirty": memory["dirty"] / 1024, "server": server_ms, "compositor": compositor_ms}
     return figures, shown
 
 
@@ -219,9 +223,17 @@ ROUND_ROWS = [
 ]
 
 
+def median(values):
+    known = [v for v in values if v is not None]
+    return statistics.median(known) if known else None
+
+
 def paired_ratio(widget, bare):
-    ratios = [w / b for w, b in zip(widget, bare) if b > 0]
-    return statistics.median(ratios) if ratios else None
+    return median([w / b for w, b in zip(widget, bare) if w is not None and b])
+
+
+def figure(value, digits=1):
+    return "-" if value is None else f"{value:.{digits}f}"
 
 
 def print_table(rounds, idle):
@@ -231,8 +243,8 @@ def print_table(rounds, idle):
         b = [r[key] for r in rounds["bare"]]
         ratio = paired_ratio(w, b)
         ok = None if budget is None or ratio is None else ratio <= budget
-        table.append((name, f"{statistics.median(w):.1f}",
-                      f"{statistics.median(b):.1f}", "-" if ratio is None else f"{ratio:.2f}x",
+        table.append((name, figure(median(w)), figure(median(b)),
+                      "-" if ratio is None else f"{ratio:.2f}x",
                       f"<= {budget}x bare" if budget else "", ok))
     w, b = idle["widget"], idle["bare"]
     wakeup_limit = TIMER_WAKEUPS_PER_MIN * 1.1
@@ -295,7 +307,7 @@ def main():
                 results[p.name].append(measure_run(p, desktop, tmp / f"{r}-{p.name}", settle)[0])
             w, b = results["widget"][-1], results["bare"][-1]
             print(f"round {r + 1}/{rounds}, widget / bare: first frame {w['frame']:.0f} / "
-                  f"{b['frame']:.0f} ms, private {w['private']:.1f} / {b['private']:.1f} MiB, "
+                  f"{b['frame']:.0f} ms, private {figure(w['private'])} / {figure(b['private'])} MiB, "
                   f"drag X server {w['server']:.0f} / {b['server']:.0f} ms", flush=True)
         print(f"idle: {idle:.0f} s after {settle:.0f} s settling ...", flush=True)
         idle_results = idle_figures(programs, desktop, tmp, settle, idle)
@@ -303,10 +315,10 @@ def main():
 
     print()
     print(load_line(load_start, load_end))
-    shared = sum(r["qt_elsewhere"] > 0 for runs in results.values() for r in runs)
+    shared = sum(r["private"] is None for runs in results.values() for r in runs)
     if shared:
-        print(f"rerun: other Qt programs ran during {shared} of {2 * rounds} memory readings, so "
-              "private memory leaves out the library pages they share")
+        print(f"rerun: other Qt programs ran during {shared} of {2 * rounds} memory readings, "
+              "which are left out of private memory (they would count shared pages as not private)")
     print_table(results, idle_results)
 
 
