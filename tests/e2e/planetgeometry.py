@@ -37,3 +37,9 @@ def frame_position(native_x, native_y, width, height):
         if (w, h) == (width, height):
             return native_x - left, native_y - top
     raise ValueError(f"no zoom gives a window of {width} x {height}")
+
+
+def picture_origin(left, top, zoom):
+    """The screen pixel where the picture's top-left corner lands (halves round up, as Qt does)."""
+    x, y, _ = painted_rect(left, top, zoom)
+    return math.floor(x + 0.5), math.floor(y + 0.5)
