@@ -10,10 +10,12 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QThread>
 
 #include "settings/IniEncoding.h"
 #include "settings/IniFile.h"
 #include "system/FileLock.h"
+#include "system/Platform.h"
 
 namespace nerith {
 
@@ -112,29 +114,52 @@ void removeStaleTemporaries(const QString &folder, const QString &fileName) {
 }
 
 // The rewrite itself; the caller holds the file's lock.
-WriteResult rewrite(const QString &file, const FileText &before, const QString &updated) {
-    const ini::Encoding encoding = ini::encodingToWrite(updated, before.decoded.encoding);
-    const QByteArray bytes = ini::encode(updated, encoding);
+// One attempt at the rewrite; the caller holds the file's lock.
+bool rewriteOnce(const QString &file, const FileText &before, const QByteArray &bytes, QString *why,
+                 bool *renameFailed) {
     // The temporary file sits beside the target and replaces it by a rename, so a crash at
     // any point leaves either the old file or the new one. In a folder the user cannot write,
     // a file that can be written is rewritten in place rather than lost.
     QSaveFile out(file);
     out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(file, out.errorString());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *why = out.errorString();
+        return false;
+    }
     if (before.kind == FileKind::Missing)
         out.setPermissions(kOwnerOnlyFile);
     // Unbuffered, a short write (disk full) shows in the count; QSaveFile's own buffered
     // flush can miss it and would then rename a truncated file into place.
     if (out.write(bytes) != bytes.size()) {
-        const QString why = out.errorString();
+        *why = out.errorString();
         out.cancelWriting();
-        return failed(file, why);
+        return false;
     }
-    if (!out.commit())
-        return failed(file, out.errorString());
-    reportedProblems().remove(file);
-    return {};
+    if (out.commit())
+        return true;
+    *why = out.errorString();
+    *renameFailed = out.error() == QFileDevice::RenameError;
+    return false;
+}
+
+// The rewrite itself; the caller holds the file's lock. Where a reader that holds the file
+// open keeps it from being replaced (Windows, for a program that does not share it for
+// deletion), the rename is tried again for a little while.
+WriteResult rewrite(const QString &file, const FileText &before, const QString &updated) {
+    constexpr int kRenameAttempts = 10, kRenamePauseMs = 20;
+    const ini::Encoding encoding = ini::encodingToWrite(updated, before.decoded.encoding);
+    const QByteArray bytes = ini::encode(updated, encoding);
+    QString why;
+    for (int attempt = 1;; ++attempt) {
+        bool renameFailed = false;
+        if (rewriteOnce(file, before, bytes, &why, &renameFailed)) {
+            reportedProblems().remove(file);
+            return {};
+        }
+        if (!renameFailed || attempt == kRenameAttempts)
+            return failed(file, why);
+        QThread::msleep(kRenamePauseMs);
+    }
 }
 
 } // namespace
@@ -159,6 +184,10 @@ SettingsLocation getToolSettingsFile(const QString &appDataFolder) {
 }
 
 std::optional<QString> readSettingsText(const QString &file) {
+    // Where an open reader keeps a writer from replacing the file, reads wait for the writers.
+    std::optional<FileLock> lock;
+    if (platform::openReadersBlockReplacing())
+        lock.emplace(file, kLockTimeoutMs);
     FileText text = readFileText(file);
     if (text.kind == FileKind::Refused)
         reportOnce(file, text.problem);

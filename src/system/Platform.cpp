@@ -11,6 +11,9 @@ namespace nerith::platform {
 QString helpFileRelativePath() {
     return QStringLiteral("/help/Help.chm");
 }
+bool openReadersBlockReplacing() {
+    return true;
+}
 QString revealInFileManagerCaption() {
     return QStringLiteral("Reveal Widget in Windows Explorer");
 }
@@ -38,6 +41,9 @@ void keepAtBottom(const QByteArray &eventType, void *message) {
 
 QString helpFileRelativePath() {
     return QStringLiteral("/help/Help.html");
+}
+bool openReadersBlockReplacing() {
+    return false;
 }
 QString revealInFileManagerCaption() {
     return QStringLiteral("Reveal Widget in File Manager");

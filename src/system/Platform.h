@@ -12,6 +12,10 @@ namespace nerith::platform {
 // comes with the system, and the HTML entry page elsewhere.
 QString helpFileRelativePath();
 
+// Whether a file that another program holds open for reading cannot be replaced by a rename
+// meanwhile (Windows, unless the reader shares it for deletion): readers then take the lock.
+bool openReadersBlockReplacing();
+
 // The menu entries that name the system's own file manager and help viewer.
 QString revealInFileManagerCaption();
 QString openHelpCaption();
