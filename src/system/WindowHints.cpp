@@ -1,10 +1,13 @@
 #include "system/WindowHints.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QWindow>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 #define NERITH_X11 1
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include <QList>
@@ -45,6 +48,22 @@ bool isMapped(xcb_connection_t *c, xcb_window_t w) {
     return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
+// Asks for a property of the window manager's: a mapped window asks it by a message to the root,
+// an unmapped one holds the value in its own property, which the window manager reads on map.
+void request(xcb_connection_t *c, xcb_window_t w, xcb_atom_t property, std::array<uint32_t, 4> data) {
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = property;
+    std::copy(data.begin(), data.end(), event.data.data32);
+    xcb_send_event(c, 0, rootOf(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+}
+
+constexpr uint32_t kSourceApplication = 1;
+
 // Adds or removes states of _NET_WM_STATE. A mapped window asks the window manager; an unmapped
 // one holds them in its own property, which the window manager reads when it maps the window
 // (and which Qt keeps when it sets its own states there).
@@ -58,19 +77,9 @@ void changeStates(QWindow &window, bool add, std::initializer_list<const char *>
     for (const char *name : names)
         states.append(atom(c, name));
     if (isMapped(c, w)) {
-        constexpr uint32_t kRemove = 0, kAdd = 1, kSourceApplication = 1;
-        xcb_client_message_event_t event = {};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = w;
-        event.type = netWmState;
-        event.data.data32[0] = add ? kAdd : kRemove;
-        event.data.data32[1] = states.value(0);
-        event.data.data32[2] = states.value(1);
-        event.data.data32[3] = kSourceApplication;
-        xcb_send_event(c, 0, rootOf(c),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&event));
+        constexpr uint32_t kRemove = 0, kAdd = 1;
+        request(c, w, netWmState,
+                {add ? kAdd : kRemove, states.value(0), states.value(1), kSourceApplication});
     } else {
         const Reply<xcb_get_property_reply_t> reply(
             xcb_get_property_reply(c, xcb_get_property(c, 0, w, netWmState, XCB_ATOM_ATOM, 0, 1024),
@@ -109,6 +118,47 @@ void setTaskbarEntry(QWindow &window, bool entry) {
         changeStates(window, !entry, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
 }
 
+void showOnAllWorkspaces(QWindow &window) {
+    xcb_connection_t *c = onX11() ? x11Connection() : nullptr;
+    if (!c)
+        return;
+    constexpr uint32_t kAllWorkspaces = 0xFFFFFFFF;
+    const auto w = xcb_window_t(window.winId());
+    const xcb_atom_t netWmDesktop = atom(c, "_NET_WM_DESKTOP");
+    if (isMapped(c, w))
+        request(c, w, netWmDesktop, {kAllWorkspaces, kSourceApplication, 0, 0});
+    else
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1,
+                            &kAllWorkspaces);
+    // Window managers that keep workspaces by the older state read this one instead.
+    changeStates(window, true, {"_NET_WM_STATE_STICKY"});
+}
+
+void refuseAttention(QWindow &window, const QByteArray &eventType, const void *message) {
+    xcb_connection_t *c = eventType == "xcb_generic_event_t" ? x11Connection() : nullptr;
+    if (!c)
+        return;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return;
+    const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+    const auto w = xcb_window_t(window.winId());
+    if (notify->window != w || notify->state != XCB_PROPERTY_NEW_VALUE ||
+        notify->atom != atom(c, "_NET_WM_STATE"))
+        return;
+    const xcb_atom_t attention = atom(c, "_NET_WM_STATE_DEMANDS_ATTENTION");
+    const Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, notify->atom, XCB_ATOM_ATOM, 0, 1024),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
+        return;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    if (std::find(atoms, atoms + count, attention) != atoms + count)
+        changeStates(window, false, {"_NET_WM_STATE_DEMANDS_ATTENTION"});
+}
+
 bool setInputRegion(QWindow &window, const QRegion &region) {
     xcb_connection_t *c = onX11() ? x11Connection() : nullptr;
     if (!c)
@@ -133,6 +183,10 @@ Qt::WindowFlags taskbarFlags(bool entry) {
 }
 
 void setTaskbarEntry(QWindow &, bool) {}
+
+void showOnAllWorkspaces(QWindow &) {}
+
+void refuseAttention(QWindow &, const QByteArray &, const void *) {}
 
 bool setInputRegion(QWindow &, const QRegion &) {
 #ifdef Q_OS_WIN

@@ -71,6 +71,7 @@ void WidgetForm::applyWindowFlags() {
         create(); // the taskbar states below belong to the native window
     }
     platform::setTaskbarEntry(*windowHandle(), taskbarButton_);
+    platform::showOnAllWorkspaces(*windowHandle());
     // A window on its way to the screen may be taken over by the window manager with the
     // states it had a moment before: told again once it shows (see paintEvent).
     hintsToConfirm_ = true;
@@ -135,6 +136,7 @@ void WidgetForm::paintEvent(QPaintEvent *e) {
     if (hintsToConfirm_ && windowHandle()) {
         hintsToConfirm_ = false;
         platform::setTaskbarEntry(*windowHandle(), taskbarButton_);
+        platform::showOnAllWorkspaces(*windowHandle());
     }
     QPainter painter(this);
     painter.translate(-origin_);
@@ -267,6 +269,8 @@ void WidgetForm::keyPressEvent(QKeyEvent *e) {
 bool WidgetForm::nativeEvent(const QByteArray &eventType, void *message, qintptr *result) {
     if (stackingLevel_ == StackingLevel::Bottom)
         platform::keepAtBottom(eventType, message);
+    if (QWindow *window = windowHandle())
+        platform::refuseAttention(*window, eventType, message);
     return QWidget::nativeEvent(eventType, message, result);
 }
 
