@@ -23,6 +23,13 @@ Qt::WindowFlags taskbarFlags(bool entry);
 // native window must exist; it may be mapped or not.
 void setTaskbarEntry(QWindow &window, bool entry);
 
+// Gives a desktop widget the window type that its window manager keeps at the widget's level
+// without treating it as an application's window: some hold such a window off the panels while
+// it is dragged, or hide it to show the desktop. A window kept below or above the others without
+// a taskbar entry is then a dock where the window manager stacks docks by those states (xfwm4,
+// mutter); elsewhere, or with a taskbar entry, it stays an ordinary window.
+void setWidgetWindowType(QWindow &window, bool belowOrAbove, bool taskbarEntry);
+
 // Puts the window on every workspace, as a desktop widget belongs to the desktop, not to one of
 // its workspaces. The native window must exist; it may be mapped or not.
 void showOnAllWorkspaces(QWindow &window);

@@ -70,11 +70,17 @@ void WidgetForm::applyWindowFlags() {
         setWindowFlags(flags);
         create(); // the taskbar states below belong to the native window
     }
-    platform::setTaskbarEntry(*windowHandle(), taskbarButton_);
-    platform::showOnAllWorkspaces(*windowHandle());
+    applyDesktopHints();
     // A window on its way to the screen may be taken over by the window manager with the
     // states it had a moment before: told again once it shows (see paintEvent).
     hintsToConfirm_ = true;
+}
+
+void WidgetForm::applyDesktopHints() {
+    QWindow &window = *windowHandle();
+    platform::setWidgetWindowType(window, stackingLevel_ != StackingLevel::Normal, taskbarButton_);
+    platform::setTaskbarEntry(window, taskbarButton_);
+    platform::showOnAllWorkspaces(window);
 }
 
 void WidgetForm::Unload() {
@@ -135,8 +141,7 @@ WidgetBase *WidgetForm::widgetAt(QPointF framePos) const {
 void WidgetForm::paintEvent(QPaintEvent *e) {
     if (hintsToConfirm_ && windowHandle()) {
         hintsToConfirm_ = false;
-        platform::setTaskbarEntry(*windowHandle(), taskbarButton_);
-        platform::showOnAllWorkspaces(*windowHandle());
+        applyDesktopHints();
     }
     QPainter painter(this);
     painter.translate(-origin_);

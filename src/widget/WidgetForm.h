@@ -82,6 +82,8 @@ private:
     WidgetBase *widgetAt(QPointF framePos) const;
     QPointF framePos(QPointF windowPos) const { return windowPos + QPointF(origin_); }
     void applyWindowFlags();
+    // What the window manager needs beyond the flags: the type, taskbar and workspace states.
+    void applyDesktopHints();
     void fitToContent();
     void updateInputRegion();
 

@@ -89,12 +89,13 @@ def test_the_saved_position_is_where_the_window_stands(desktop, nerith):
              what=f"the saved position to follow ({saved_position(nerith)})")
 
 
-def test_a_drag_along_the_panel_follows_the_pointer(desktop, nerith):
+@pytest.mark.parametrize("level", ["0", "2"], ids=["kept-below", "on-top"])
+def test_a_drag_along_the_panel_follows_the_pointer(desktop, nerith, level):
     """Step by step along and into the top of the work area (a panel's edge where there is one):
     the window manager must not hold the widget at the edge and let it jump later."""
     area_top = workarea(desktop)[1]
     left, top = 400, area_top + 40
-    started(nerith, at(left, top))
+    started(nerith, settings(windowLevel=level, maximiseFormX=f" {left}", maximiseFormY=f" {top}"))
     nerith.wait_position((left, top))
     x, y = centre(left, top, ZOOM)
     desktop.xdotool("mousemove", x + 2, y + 2, "mousemove", x, y, "mousedown", "1")
@@ -107,10 +108,15 @@ def test_a_drag_along_the_panel_follows_the_pointer(desktop, nerith):
                      what=f"step {step}: the widget at {want} (now {nerith.position()})")
     finally:
         desktop.xdotool("mouseup", "1")
-    nerith.wait_setting("maximiseFormY", f" {top - 48}")
+    wait_for(lambda: saved_position(nerith) == (left + 80, top - 48),
+             what=f"the position saved where the drag ended (now {saved_position(nerith)})")
 
 
-def test_show_desktop_leaves_a_widget_kept_below(desktop, nerith):
+def test_show_desktop_leaves_a_widget_kept_below(desktop, nerith, request):
+    if desktop.session_name in ("openbox", "kde"):
+        # openbox hides every window but the desktop's own, docks included; KWin raises its
+        # desktop window over every window below the "keep above" band.
+        request.applymarker(pytest.mark.xfail(reason=f"{desktop.session_name} hides it", strict=True))
     started(nerith, settings(windowLevel="0"))
     wait_for(lambda: "_NET_WM_STATE_BELOW" in states(nerith), what="the widget kept below")
     desktop.run("wmctrl", "-k", "on")
@@ -130,7 +136,9 @@ def test_on_every_workspace(desktop, nerith, level):
         wait_for(lambda: desktop.cardinal(None, "_NET_NUMBER_OF_DESKTOPS", root=True) >= 2,
                  what="a second workspace")
     started(nerith, settings(windowLevel=level))
-    wait_for(lambda: desktop.cardinal(nerith.wid, "_NET_WM_DESKTOP") == ALL_WORKSPACES,
+    # A dock is on every workspace by its type, whatever _NET_WM_DESKTOP says.
+    wait_for(lambda: desktop.cardinal(nerith.wid, "_NET_WM_DESKTOP") == ALL_WORKSPACES
+             or "_NET_WM_WINDOW_TYPE_DOCK" in desktop.property_atoms(nerith.wid, "_NET_WM_WINDOW_TYPE"),
              what=f"the widget on all workspaces (_NET_WM_DESKTOP {desktop.cardinal(nerith.wid, '_NET_WM_DESKTOP')})")
     desktop.run("wmctrl", "-s", "1")
     try:

@@ -91,7 +91,8 @@ int main(int argc, char **argv) {
     // The window's own icon, in the sizes panels and window lists show.
     bool iconsOk = true;
     for (const int size : kWindowIconSizes)
-        iconsOk = iconsOk && writeImage(renderAppIcon(planet, size),
-                                        out.filePath(QStringLiteral("images/icon-%1.png").arg(size)));
+        iconsOk =
+            iconsOk && writeImage(renderAppIcon(planet, size),
+                                  out.filePath(QStringLiteral("images/icon-%1.png").arg(size)));
     return ok && iconsOk ? 0 : 1;
 }
