@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
@@ -74,6 +76,28 @@ void WidgetForm::applyWindowFlags() {
     // A window on its way to the screen may be taken over by the window manager with the
     // states it had a moment before: told again once it shows (see paintEvent).
     hintsToConfirm_ = true;
+}
+
+void WidgetForm::Move(int left, int top) {
+    asked_ = QPoint(left, top);
+    move(asked_ + origin_);
+}
+
+void WidgetForm::showEvent(QShowEvent *e) {
+    placing_ = true;
+    QWidget::showEvent(e);
+}
+
+void WidgetForm::moveEvent(QMoveEvent *e) {
+    QWidget::moveEvent(e);
+    // Some window managers place a new window by their own rules (fully on screen, off the
+    // panels) whatever position it asks for. Asked once more after the map, they let it stand
+    // where the user left it; one that refuses again has the last word, and the position saved
+    // later is where the window really stands.
+    if (placing_ && framePosition() != asked_) {
+        placing_ = false;
+        Move(asked_.x(), asked_.y());
+    }
 }
 
 void WidgetForm::applyDesktopHints() {
@@ -205,6 +229,7 @@ bool WidgetForm::event(QEvent *e) {
 }
 
 void WidgetForm::mousePressEvent(QMouseEvent *e) {
+    placing_ = false;
     // Only the painted pixels take presses; one handed on from elsewhere may fall beside them.
     const QPointF at = framePos(e->position());
     if (!inputRegion_.isEmpty() && !inputRegion_.contains(at.toPoint()))

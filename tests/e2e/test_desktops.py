@@ -133,8 +133,9 @@ def test_show_desktop_leaves_a_widget_kept_below(desktop, nerith, request):
 def test_on_every_workspace(desktop, nerith, level):
     if (desktop.cardinal(None, "_NET_NUMBER_OF_DESKTOPS", root=True) or 1) < 2:
         desktop.run("wmctrl", "-n", "2")
-        wait_for(lambda: desktop.cardinal(None, "_NET_NUMBER_OF_DESKTOPS", root=True) >= 2,
-                 what="a second workspace")
+        if holds_for(lambda: desktop.cardinal(None, "_NET_NUMBER_OF_DESKTOPS", root=True) < 2,
+                      SETTLED):
+            pytest.skip(f"{desktop.session_name} keeps a single workspace")
     started(nerith, settings(windowLevel=level))
     # A dock is on every workspace by its type, whatever _NET_WM_DESKTOP says.
     wait_for(lambda: desktop.cardinal(nerith.wid, "_NET_WM_DESKTOP") == ALL_WORKSPACES
