@@ -13,7 +13,7 @@ test_pkgs=(xvfb xauth openbox picom xdotool tint2
   x11-utils x11-xserver-utils imagemagick xserver-xorg-core xserver-xorg-video-dummy
   xserver-xorg-input-libinput procps python3 python3-pytest
   xfwm4 xfce4-panel wmctrl dbus)
-kde_pkgs=(kwin-x11 plasma-workspace)
+kde_pkgs=(kwin-x11 plasma-workspace plasma-desktop)
 gnome_pkgs=(mutter gnome-shell)
 # Building the Debian package and checking what it installs.
 package_pkgs=(dpkg-dev desktop-file-utils appstream man-db gzip)
