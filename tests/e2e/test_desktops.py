@@ -6,7 +6,7 @@ geometry and the window manager's properties, never pixels."""
 import pytest
 
 from nerithproc import focus
-from planetgeometry import centre
+from planetgeometry import centre, content_rect
 from widgetcase import ZOOM, drag, settings
 from xdesktop import XConnection, holds_for, wait_for
 
@@ -44,6 +44,15 @@ def shown(nerith):
             and "_NET_WM_STATE_HIDDEN" not in states(nerith))
 
 
+def covered_by_a_desktop(nerith):
+    """A desktop shell's own window (raised to show the desktop) stands above the widget."""
+    d = nerith.desktop
+    order = d.stacking()
+    above = order[order.index(nerith.wid) + 1:] if nerith.wid in order else []
+    return any("_NET_WM_WINDOW_TYPE_DESKTOP" in d.property_atoms(w, "_NET_WM_WINDOW_TYPE")
+               for w in above)
+
+
 def workarea(desktop):
     """(left, top, right, bottom) of the first workspace's work area."""
     out = desktop.xprop_root("_NET_WORKAREA")
@@ -51,10 +60,17 @@ def workarea(desktop):
     return x, y, x + w, y + h
 
 
-@pytest.mark.parametrize("spot", [(300, 200), (1700, 1000), (900, 60)],
-                         ids=["inside", "bottom-right", "near-the-top"])
-def test_the_widget_comes_back_where_it_was_left(desktop, nerith, spot):
-    started(nerith, at(*spot))
+@pytest.mark.parametrize("spot, level", [
+    ((300, 200), "1"), ((1700, 1000), "1"), ((900, 60), "1"), ((1700, 1000), "0"),
+], ids=["inside", "bottom-right", "near-the-top", "bottom-right-kept-below"])
+def test_the_widget_comes_back_where_it_was_left(desktop, nerith, request, spot, level):
+    if desktop.session_name in ("mutter", "gnome", "kde") and spot[1] > 900 and level == "1":
+        # mutter keeps an ordinary window that it mapped fully on screen there, and KWin keeps it
+        # off its panel, even when the client asks again; the widget saves where it stands.
+        request.applymarker(pytest.mark.xfail(reason="kept on screen by the window manager",
+                                              strict=True))
+    started(nerith, settings(windowLevel=level, maximiseFormX=f" {spot[0]}",
+                             maximiseFormY=f" {spot[1]}"))
     nerith.wait_position(spot)
     assert holds_for(lambda: nerith.position() == spot, SETTLED), f"moved to {nerith.position()}"
     # A click that moves nothing saves the place the window stands at: the one it was left at.
@@ -95,20 +111,22 @@ def test_a_drag_along_the_panel_follows_the_pointer(desktop, nerith, level):
     the window manager must not hold the widget at the edge and let it jump later."""
     area_top = workarea(desktop)[1]
     left, top = 400, area_top + 40
+    # Into a panel at the top by 20 pixels, or up to the screen's edge where there is none.
+    last = max(area_top - 20, 0) - content_rect(ZOOM)[1] - top
     started(nerith, settings(windowLevel=level, maximiseFormX=f" {left}", maximiseFormY=f" {top}"))
     nerith.wait_position((left, top))
     x, y = centre(left, top, ZOOM)
     desktop.xdotool("mousemove", x + 2, y + 2, "mousemove", x, y, "mousedown", "1")
     try:
         for step in range(1, 9):
-            dx, dy = 10 * step, -6 * step
+            dx, dy = 10 * step, last * step // 8
             desktop.xdotool("mousemove", x + dx, y + dy)
             want = (left + dx, top + dy)
             wait_for(lambda: nerith.position() == want, 5,
                      what=f"step {step}: the widget at {want} (now {nerith.position()})")
     finally:
         desktop.xdotool("mouseup", "1")
-    wait_for(lambda: saved_position(nerith) == (left + 80, top - 48),
+    wait_for(lambda: saved_position(nerith) == (left + 80, top + last),
              what=f"the position saved where the drag ended (now {saved_position(nerith)})")
 
 
@@ -123,8 +141,9 @@ def test_show_desktop_leaves_a_widget_kept_below(desktop, nerith, request):
     try:
         wait_for(lambda: desktop.cardinal(None, "_NET_SHOWING_DESKTOP", root=True) == 1,
                  what="the desktop shown")
-        assert holds_for(lambda: shown(nerith), SETTLED), (
-            f"hidden by show desktop: WM_STATE {desktop.wm_state(nerith.wid)}, {states(nerith)}")
+        assert holds_for(lambda: shown(nerith) and not covered_by_a_desktop(nerith), SETTLED), (
+            f"hidden by show desktop: WM_STATE {desktop.wm_state(nerith.wid)}, {states(nerith)}, "
+            f"stacking {desktop.stacking()}")
     finally:
         desktop.run("wmctrl", "-k", "off")
 
