@@ -64,9 +64,10 @@ def workarea(desktop):
     ((300, 200), "1"), ((1700, 1000), "1"), ((900, 60), "1"), ((1700, 1000), "0"),
 ], ids=["inside", "bottom-right", "near-the-top", "bottom-right-kept-below"])
 def test_the_widget_comes_back_where_it_was_left(desktop, nerith, request, spot, level):
-    if desktop.session_name in ("mutter", "gnome", "kde") and spot[1] > 900 and level == "1":
-        # mutter keeps an ordinary window that it mapped fully on screen there, and KWin keeps it
-        # off its panel, even when the client asks again; the widget saves where it stands.
+    held = {"mutter": ("1",), "gnome": ("1",), "kde": ("0", "1")}.get(desktop.session_name, ())
+    if spot[1] > 900 and level in held:
+        # mutter keeps an ordinary window that it mapped fully on screen there, and KWin keeps any
+        # off its bottom panel, even when the client asks again; the widget saves where it stands.
         request.applymarker(pytest.mark.xfail(reason="kept on screen by the window manager",
                                               strict=True))
     started(nerith, settings(windowLevel=level, maximiseFormX=f" {spot[0]}",
