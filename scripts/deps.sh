@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the system packages Nerith needs to build, run and test (--test), and to build
-# and check its Debian package (--package).
+# and check its Debian package (--package). --kde and --gnome add the full desktops that the
+# end-to-end tests can run under besides openbox and XFCE (tests/e2e/desktops.sh).
 # On Debian 12 it installs what is missing (as root, or through sudo);
 # elsewhere it prints what to install and stops.
 set -euo pipefail
@@ -10,7 +11,10 @@ build_pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multim
   libgl-dev libxkbcommon-dev libxcb1-dev libxcb-shape0-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
 test_pkgs=(xvfb xauth openbox picom xdotool tint2
   x11-utils x11-xserver-utils imagemagick xserver-xorg-core xserver-xorg-video-dummy
-  xserver-xorg-input-libinput procps python3 python3-pytest)
+  xserver-xorg-input-libinput procps python3 python3-pytest
+  xfwm4 xfce4-panel wmctrl dbus)
+kde_pkgs=(kwin-x11 plasma-workspace plasma-desktop)
+gnome_pkgs=(mutter gnome-shell)
 # Building the Debian package and checking what it installs.
 package_pkgs=(dpkg-dev desktop-file-utils appstream man-db gzip)
 
@@ -19,7 +23,9 @@ for arg in "$@"; do
   case "$arg" in
     --test) want+=("${test_pkgs[@]}") ;;
     --package) want+=("${package_pkgs[@]}") ;;
-    *) echo "usage: $0 [--test] [--package]" >&2; exit 2 ;;
+    --kde) want+=("${test_pkgs[@]}" "${kde_pkgs[@]}") ;;
+    --gnome) want+=("${test_pkgs[@]}" "${gnome_pkgs[@]}") ;;
+    *) echo "usage: $0 [--test] [--package] [--kde] [--gnome]" >&2; exit 2 ;;
   esac
 done
 

@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
@@ -70,10 +72,39 @@ void WidgetForm::applyWindowFlags() {
         setWindowFlags(flags);
         create(); // the taskbar states below belong to the native window
     }
-    platform::setTaskbarEntry(*windowHandle(), taskbarButton_);
+    applyDesktopHints();
     // A window on its way to the screen may be taken over by the window manager with the
     // states it had a moment before: told again once it shows (see paintEvent).
     hintsToConfirm_ = true;
+}
+
+void WidgetForm::Move(int left, int top) {
+    asked_ = QPoint(left, top);
+    move(asked_ + origin_);
+}
+
+void WidgetForm::showEvent(QShowEvent *e) {
+    placing_ = true;
+    QWidget::showEvent(e);
+}
+
+void WidgetForm::moveEvent(QMoveEvent *e) {
+    QWidget::moveEvent(e);
+    // Some window managers place a new window by their own rules (fully on screen, off the
+    // panels) whatever position it asks for. Asked once more after the map, they let it stand
+    // where the user left it; one that refuses again has the last word, and the position saved
+    // later is where the window really stands.
+    if (placing_ && framePosition() != asked_) {
+        placing_ = false;
+        Move(asked_.x(), asked_.y());
+    }
+}
+
+void WidgetForm::applyDesktopHints() {
+    QWindow &window = *windowHandle();
+    platform::setWidgetWindowType(window, stackingLevel_ != StackingLevel::Normal, taskbarButton_);
+    platform::setTaskbarEntry(window, taskbarButton_);
+    platform::showOnAllWorkspaces(window);
 }
 
 void WidgetForm::Unload() {
@@ -134,7 +165,7 @@ WidgetBase *WidgetForm::widgetAt(QPointF framePos) const {
 void WidgetForm::paintEvent(QPaintEvent *e) {
     if (hintsToConfirm_ && windowHandle()) {
         hintsToConfirm_ = false;
-        platform::setTaskbarEntry(*windowHandle(), taskbarButton_);
+        applyDesktopHints();
     }
     QPainter painter(this);
     painter.translate(-origin_);
@@ -198,6 +229,7 @@ bool WidgetForm::event(QEvent *e) {
 }
 
 void WidgetForm::mousePressEvent(QMouseEvent *e) {
+    placing_ = false;
     // Only the painted pixels take presses; one handed on from elsewhere may fall beside them.
     const QPointF at = framePos(e->position());
     if (!inputRegion_.isEmpty() && !inputRegion_.contains(at.toPoint()))
@@ -267,6 +299,8 @@ void WidgetForm::keyPressEvent(QKeyEvent *e) {
 bool WidgetForm::nativeEvent(const QByteArray &eventType, void *message, qintptr *result) {
     if (stackingLevel_ == StackingLevel::Bottom)
         platform::keepAtBottom(eventType, message);
+    if (QWindow *window = windowHandle())
+        platform::refuseAttention(*window, eventType, message);
     return QWidget::nativeEvent(eventType, message, result);
 }
 

@@ -36,7 +36,7 @@ public:
     int Top() const { return y() - origin_.y(); }
     QPoint framePosition() const { return {Left(), Top()}; }
     QSize frameSize() const { return frameSize_; }
-    void Move(int left, int top) { move(left + origin_.x(), top + origin_.y()); }
+    void Move(int left, int top);
     // The part of the frame that the native window covers.
     QRect contentRect() const { return QRect(origin_, size()); }
 
@@ -75,6 +75,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -82,6 +84,8 @@ private:
     WidgetBase *widgetAt(QPointF framePos) const;
     QPointF framePos(QPointF windowPos) const { return windowPos + QPointF(origin_); }
     void applyWindowFlags();
+    // What the window manager needs beyond the flags: the type, taskbar and workspace states.
+    void applyDesktopHints();
     void fitToContent();
     void updateInputRegion();
 
@@ -95,6 +99,10 @@ private:
     bool unloaded_ = false;
     bool taskbarButton_ = false;
     bool hintsToConfirm_ = false;
+    // Where the frame was last asked to stand, and whether a move by the window manager as it
+    // maps the window is still to be undone.
+    QPoint asked_;
+    bool placing_ = false;
     StackingLevel stackingLevel_ = StackingLevel::Normal;
     int wheelRemainder_ = 0;
 };

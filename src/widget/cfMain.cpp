@@ -1,6 +1,7 @@
 #include "widget/cfMain.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QRegularExpression>
 #include <QToolTip>
 
@@ -24,6 +25,15 @@ constexpr ErrorSite site(const char *procedure) {
 constexpr int kPlanetFormSize = 1200, kPlanetWidgetSize = 1000;
 constexpr int kAboutFormWidth = 350, kAboutFormHeight = 675;
 constexpr int kAboutWidgetWidth = 470, kAboutWidgetHeight = 670;
+
+// The planet that panels and window lists show for the widget's windows.
+QIcon windowIcon(const QString &programFolder) {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64})
+        icon.addFile(programFolder + QStringLiteral("/resources/images/icon-%1.png").arg(size),
+                     QSize(size, size));
+    return icon;
+}
 } // namespace
 
 cfMain::cfMain(WidgetContext &context, Hooks hooks)
@@ -61,10 +71,13 @@ void cfMain::InitAndShowAsFreeForm(int X, int Y, const QString &Caption) {
         if (hooks_.quit)
             hooks_.quit();
     };
+    const QIcon icon = windowIcon(context_.programFolder);
+    planetForm_->setWindowIcon(icon);
     planetForm_->Move(X, Y);
     setWindowZordering();
 
     aboutForm_ = new WidgetForm(context_.images, Caption, kAboutFormWidth, kAboutFormHeight);
+    aboutForm_->setWindowIcon(icon);
     aboutWidget_ = std::make_unique<cwAbout>(context_, *aboutForm_);
     aboutForm_->Widgets().add(aboutWidget_->Widget(), QStringLiteral("about"), 0, 0,
                               kAboutWidgetWidth, kAboutWidgetHeight);

@@ -221,3 +221,17 @@ TEST_F(WindowInput, ClosingTheWindowFromTheDesktopClosesTheWidget) {
               QByteArray("[Software\\Nerith]\r\nfirstTimeRun=false\r\nmaximiseFormX= 40\r\n"
                          "maximiseFormY= 60\r\n"));
 }
+
+TEST_F(WindowInput, AMoveByTheWindowManagerAtMapIsUndoneOnceAndADragIsNeverUndone) {
+    writeSettings({"maximiseFormX= 300", "maximiseFormY= 200", "firstTimeRun=false"});
+    WidgetForm *form = start().widgetWindows()->planetForm();
+    ASSERT_TRUE(form->isVisible());
+    const QPoint inFrame = form->pos() - form->framePosition();
+    // The window manager places the new window by rules of its own: it is asked back once.
+    form->move(QPoint(300, 27) + inFrame);
+    EXPECT_EQ(form->framePosition(), QPoint(300, 200));
+    // It refuses the second time: the window stays where it really is, and that is what a
+    // release saves.
+    form->move(QPoint(300, 27) + inFrame);
+    EXPECT_EQ(form->framePosition(), QPoint(300, 27));
+}

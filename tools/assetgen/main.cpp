@@ -88,5 +88,11 @@ int main(int argc, char **argv) {
         writeFile(lockSound(), out.filePath("sounds/lock.wav")) &&
         writeFile(tillSound(), out.filePath("sounds/till.wav")) &&
         writeFile(tingSound(), out.filePath("sounds/ting.wav"));
-    return ok ? 0 : 1;
+    // The window's own icon, in the sizes panels and window lists show.
+    bool iconsOk = true;
+    for (const int size : kWindowIconSizes)
+        iconsOk =
+            iconsOk && writeImage(renderAppIcon(planet, size),
+                                  out.filePath(QStringLiteral("images/icon-%1.png").arg(size)));
+    return ok && iconsOk ? 0 : 1;
 }
