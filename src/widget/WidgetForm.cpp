@@ -80,7 +80,19 @@ void WidgetForm::applyWindowFlags() {
 
 void WidgetForm::Move(int left, int top) {
     asked_ = QPoint(left, top);
-    move(asked_ + origin_);
+    frame_ = asked_;
+    placeNativeWindow();
+}
+
+void WidgetForm::placeNativeWindow() {
+    // Enough for the reports of a fast turn of the wheel to come back late.
+    constexpr qsizetype kRemembered = 64;
+    const QPoint native = frame_ + origin_;
+    requested_.removeOne(native);
+    requested_.append(native);
+    if (requested_.size() > kRemembered)
+        requested_.removeFirst();
+    move(native);
 }
 
 void WidgetForm::showEvent(QShowEvent *e) {
@@ -90,6 +102,11 @@ void WidgetForm::showEvent(QShowEvent *e) {
 
 void WidgetForm::moveEvent(QMoveEvent *e) {
     QWidget::moveEvent(e);
+    // A position the program asked for, reported now or late, leaves the frame where the
+    // program put it; any other comes from the window manager, and the frame follows it.
+    if (requested_.contains(e->pos()))
+        return;
+    frame_ = e->pos() - origin_;
     // Some window managers place a new window by their own rules (fully on screen, off the
     // panels) whatever position it asks for. Asked once more after the map, they let it stand
     // where the user left it; one that refuses again has the last word, and the position saved
@@ -142,10 +159,9 @@ void WidgetForm::fitToContent() {
         content = QRect(0, 0, 1, 1);
     if (content == contentRect())
         return;
-    const QPoint framePos = framePosition();
     origin_ = content.topLeft();
     setFixedSize(content.size());
-    move(framePos + origin_);
+    placeNativeWindow();
 }
 
 void WidgetForm::forgetWidget(WidgetBase *widget) {

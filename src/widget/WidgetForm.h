@@ -31,10 +31,12 @@ public:
 
     WidgetCollection &Widgets() { return widgets_; }
 
-    // The frame's position and size on screen; the native window's place follows.
-    int Left() const { return x() - origin_.x(); }
-    int Top() const { return y() - origin_.y(); }
-    QPoint framePosition() const { return {Left(), Top()}; }
+    // The frame's position and size on screen; the native window's place follows. The
+    // position is where the program put the frame, or where the window manager put the window
+    // when it moved it by itself.
+    int Left() const { return frame_.x(); }
+    int Top() const { return frame_.y(); }
+    QPoint framePosition() const { return frame_; }
     QSize frameSize() const { return frameSize_; }
     void Move(int left, int top);
     // The part of the frame that the native window covers.
@@ -87,11 +89,16 @@ private:
     // What the window manager needs beyond the flags: the type, taskbar and workspace states.
     void applyDesktopHints();
     void fitToContent();
+    void placeNativeWindow();
     void updateInputRegion();
 
     ImageList &images_;
     QSize frameSize_;
     QPoint origin_; // where the native window starts in the frame
+    QPoint frame_;  // the frame's position on screen
+    // The native positions asked for lately: the window system reports each one back, some of
+    // them after later requests, and only a position not among them is a move by another hand.
+    QList<QPoint> requested_;
     WidgetCollection widgets_;
     QHash<const WidgetBase *, QRegion> covered_;
     QRegion inputRegion_;
