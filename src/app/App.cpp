@@ -24,7 +24,11 @@ App::App(SystemServices &services, Options options)
     : services_(services)
     , options_(std::move(options))
     , context_{services_, store_, images_, options_.programFolder}
-    , placement_(context_) {
+    , placement_(context_)
+    , preferences_(context_, placement_,
+                   {.windows = [this] { return widgetWindows_.get(); },
+                    .menuForm = [this]() -> MenuForm & { return menuForm(); },
+                    .unload = {}}) {
     QObject::connect(&store_, &SettingsStore::changed,
                      [this](const SettingKey &key) { applySetting(key); });
     images_.onDecodeFailure = [this](const AppError &e) {
@@ -44,11 +48,12 @@ cwAbout *App::aboutWidget() const {
 
 MenuForm &App::menuForm() {
     if (!menuForm_) {
-        menuForm_.reset(new MenuForm(context_, placement_, widgetWindows_.get(),
-                                     {.openPreferences = {},
-                                      .reload = [this] { reloadWidget(); },
-                                      .quit = [this] { Form_Unload(); },
-                                      .helpForm = [this]() -> HelpForm & { return helpForm(); }}));
+        menuForm_.reset(new MenuForm(
+            context_, placement_, widgetWindows_.get(),
+            {.openPreferences = [this] { preferences_.makeProgramPreferencesAvailable(); },
+             .reload = [this] { reloadWidget(); },
+             .quit = [this] { Form_Unload(); },
+             .helpForm = [this]() -> HelpForm & { return helpForm(); }}));
     }
     return *menuForm_;
 }
@@ -74,8 +79,11 @@ int App::main_routine() {
     handleUnhideMode(argumentText);
     if (ended_)
         return 0;
+    if (store_.value(&Settings::firstTimeRun) == u"true")
+        preferences_.makeProgramPreferencesAvailable();
     checkFirstTime();
     configureTimers();
+    preferences_.load();
     if (loopRunning_ || !options_.runEventLoop)
         return 0;
     loopRunning_ = true;
@@ -110,10 +118,11 @@ void App::createFormOnCurrentDisplay() {
         const QList<QRect> screens = services_.screenGeometries();
         if (screens.isEmpty())
             throw AppError(5, QStringLiteral("No display"));
-        widgetWindows_ =
-            std::make_unique<cfMain>(context_, cfMain::Hooks{.reload = [this] { reloadWidget(); },
-                                                             .quit = [this] { Form_Unload(); },
-                                                             .maySavePosition = {}});
+        widgetWindows_ = std::make_unique<cfMain>(
+            context_,
+            cfMain::Hooks{.reload = [this] { reloadWidget(); },
+                          .quit = [this] { Form_Unload(); },
+                          .maySavePosition = [this] { return !preferences_.IsVisible(); }});
         placement_.attach(widgetWindows_.get());
         widgetWindows_->InitAndShowAsFreeForm(screens.first().x(), screens.first().y(),
                                               QStringLiteral("planet Widget"));
@@ -170,6 +179,7 @@ void App::unloadAllForms(bool endProgram) {
         about->Widgets().removeAll();
     if (cwPlanet *planet = planetWidget())
         planet->Widgets().removeAll();
+    preferences_.unload();
     if (helpForm_)
         helpForm_->unload();
     placement_.unloadTimers();

@@ -17,6 +17,13 @@ QString revealInFileManagerCaption() {
 QString openHelpCaption() {
     return QStringLiteral("Open Help CHM");
 }
+QString startWithSystemCaption() {
+    return QStringLiteral("Run this widget at Windows Startup *");
+}
+QString startWithSystemTooltip() {
+    return QStringLiteral(
+        "Check this box to enable the automatic start of the program when Windows is started.");
+}
 void preferPlaceableWindows() {}
 
 void keepAtBottom(const QByteArray &eventType, void *message) {
@@ -37,6 +44,13 @@ QString revealInFileManagerCaption() {
 }
 QString openHelpCaption() {
     return QStringLiteral("Open Help");
+}
+QString startWithSystemCaption() {
+    return QStringLiteral("Run this widget at start-up *");
+}
+QString startWithSystemTooltip() {
+    return QStringLiteral(
+        "Check this box to enable the automatic start of the program when you log in.");
 }
 
 void preferPlaceableWindows() {

@@ -15,6 +15,9 @@ QString helpFileRelativePath();
 // The menu entries that name the system's own file manager and help viewer.
 QString revealInFileManagerCaption();
 QString openHelpCaption();
+// The preferences' check box that starts the widget with the user's session.
+QString startWithSystemCaption();
+QString startWithSystemTooltip();
 
 // Before the application object exists: on a Wayland session with an X display at hand, asks
 // for XWayland, since Wayland does not let a client place its own window.

@@ -24,6 +24,8 @@ public:
     QSize primaryScreenSize() override;
     QPointF logicalDotsPerInch() override;
     QList<QRect> screenGeometries() override;
+    // Dialogs (QtDialogs.cpp).
+    QString openFileName(const OpenFileRequest &request) override;
 
 private:
     std::unique_ptr<QSoundEffect> sound_; // made on the first sound
