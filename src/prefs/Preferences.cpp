@@ -95,9 +95,14 @@ void Preferences::makeProgramPreferencesAvailable() {
             if (rightEdge > m.screenWidthTwips)
                 w.setLeft(widget->Left() * m.twipsPerPixelX - (w.Width() + kBesideWidget));
         }
-        w.move(titleBarOnScreen(w.frameGeometry().topLeft(), w.frameGeometry().size(),
-                                context_.services.screenGeometries()));
+        const QList<QRect> screens = context_.services.screenGeometries();
+        const QPoint asked = w.frameGeometry().topLeft();
+        const QPoint kept = titleBarOnScreen(asked, w.frameGeometry().size(), screens);
+        w.move(kept);
         w.show();
+        // Brought back onto the screen: again once the window's frame is known.
+        if (kept != asked)
+            w.move(titleBarOnScreen(asked, w.frameGeometry().size(), screens));
         w.raise();
         w.activateWindow();
     });

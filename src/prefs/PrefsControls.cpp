@@ -475,7 +475,7 @@ const ControlRow kControls[] = {
     {"lblVersionDot2", Tab::About, nullptr, Kind::Label, ".", {1830, 360, 90, kLine}},
     {"lblRevisionNum", Tab::About, nullptr, Kind::Label, "0", {1920, 360, 300, kLine}},
     // The cover lies over the text's scroll bar, inside the text's frame.
-    {"txtAboutText", Tab::About, nullptr, Kind::AboutText, nullptr, {240, 900, 7935, 6435}},
+    {"txtAboutText", Tab::About, nullptr, Kind::AboutText, "About Nerith", {240, 900, 7935, 6435}},
     {"fraScrollbarCover", Tab::About, nullptr, Kind::Cover, nullptr, {7740, 915, 420, 6405}},
     {"btnDonate",
      Tab::About,

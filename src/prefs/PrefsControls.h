@@ -25,7 +25,7 @@ enum class Kind {
     Slider,
     Text,         // a one-line text box
     ReadOnlyText, // a one-line text box filled by a dialog, not by typing
-    AboutText,    // the multi-line text of the About tab
+    AboutText,    // the multi-line text of the About tab; its caption only names it
     Button,
 };
 
