@@ -10,7 +10,8 @@ build_pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multim
   libgl-dev libxkbcommon-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
 test_pkgs=(xvfb xauth openbox picom xdotool
   x11-utils x11-xserver-utils imagemagick xserver-xorg-core xserver-xorg-video-dummy
-  xserver-xorg-input-libinput procps python3 python3-pytest)
+  xserver-xorg-input-libinput procps python3 python3-pytest
+  dbus at-spi2-core python3-pyatspi)
 # Building the Debian package and checking what it installs.
 package_pkgs=(dpkg-dev desktop-file-utils appstream man-db gzip)
 

@@ -1,3 +1,5 @@
+#include <QMoveEvent>
+
 #include "placement/Placement.h"
 #include "prefs/PrefsBinder.h"
 #include "prefs/planetPrefs.h"
@@ -41,21 +43,40 @@ void planetPrefs::readPrefsPosition() {
         store.setValue(&Settings::formXPos, store.read(&Settings::formXPos));
         store.setValue(&Settings::formYPos, store.read(&Settings::formYPos));
         const Settings &s = store.settings();
-        // Without a saved place the window stands in the middle of the primary screen.
-        const QList<QRect> screens = context_.services.screenGeometries();
-        const QPoint origin = screens.isEmpty() ? QPoint() : screens.first().topLeft();
-        const int screenWidthTwips = placement_.screen().screenWidthTwips;
-        const int screenHeightTwips =
-            context_.services.primaryScreenSize().height() * twips_.twipsPerPixelY();
         if (!s.formXPos.isEmpty())
             setLeft(prefs::controlNumber(s.formXPos));
-        else
-            setLeft(origin.x() * twips_.twipsPerPixelX() + screenWidthTwips / 2 - Width() / 2);
         if (!s.formYPos.isEmpty())
             setTop(prefs::controlNumber(s.formYPos));
-        else
-            setTop(origin.y() * twips_.twipsPerPixelY() + screenHeightTwips / 2 - Height() / 2);
+        // Without a saved place the window stands in the middle of the primary screen.
+        centredX_ = s.formXPos.isEmpty();
+        centredY_ = s.formYPos.isEmpty();
+        centre(centredX_, centredY_);
     });
+}
+
+void planetPrefs::centre(bool across, bool down) {
+    const QList<QRect> screens = context_.services.screenGeometries();
+    const QPoint origin = screens.isEmpty() ? QPoint() : screens.first().topLeft();
+    if (across) {
+        setLeft(origin.x() * twips_.twipsPerPixelX() + placement_.screen().screenWidthTwips / 2 -
+                Width() / 2);
+    }
+    if (down) {
+        const int screenHeightTwips =
+            context_.services.primaryScreenSize().height() * twips_.twipsPerPixelY();
+        setTop(origin.y() * twips_.twipsPerPixelY() + screenHeightTwips / 2 - Height() / 2);
+    }
+}
+
+// A window shown for the first time gets its frame from the window manager a moment later; a
+// centred one is centred again with it.
+void planetPrefs::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    if ((centredX_ || centredY_) && isVisible() && frameGeometry() != geometry()) {
+        const bool across = centredX_, down = centredY_;
+        centredX_ = centredY_ = false;
+        centre(across, down);
+    }
 }
 
 void planetPrefs::writePrefsPosition() {

@@ -162,7 +162,6 @@ void planetPrefs::createControls() {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
-    control("txtAboutText")->installEventFilter(this);
 }
 
 QWidget *planetPrefs::createControl(const ControlRow &row, QWidget *parent) {

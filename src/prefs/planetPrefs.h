@@ -77,6 +77,8 @@ public:
     int Height() const;
     void setLeft(int twips);
     void setTop(int twips);
+    // Puts the window in the middle of the primary screen on the axes asked for.
+    void centre(bool across, bool down);
 
     // Tabs, icons and the About tab (PrefsTabs.cpp).
     void positionPrefsFramesButtons();
@@ -113,6 +115,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -154,6 +157,8 @@ private:
     int iconResolution_ = 600;
     // The shade of the theme and the colour of the font's text; invalid until chosen.
     QColor shade_, textColour_;
+    // The axes on which the window was centred before its frame was known.
+    bool centredX_ = false, centredY_ = false;
     // The position last written, so that an unchanged one is not written again.
     QString writtenX_, writtenY_;
 };
