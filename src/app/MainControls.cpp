@@ -68,7 +68,7 @@ void App::applyOpacity() {
     cwPlanet *planet = planetWidget();
     if (!planet || planet->Hidden())
         return;
-    planet->setOpacity(store_.number(&Settings::opacity) / 100);
+    planet->setOpacity(cwPlanet::shownOpacity(store_));
     planet->Widget().Refresh();
 }
 

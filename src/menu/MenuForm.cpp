@@ -1,9 +1,11 @@
 #include "menu/MenuForm.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include "menu/Links.h"
 #include "placement/Placement.h"
@@ -96,6 +98,7 @@ MenuForm::~MenuForm() = default;
 void MenuForm::buildMenu() {
     mnuMainMenu_ = new QMenu(QStringLiteral("mainmenu"), this);
     mnuMainMenu_->setObjectName(QStringLiteral("mnuMainMenu"));
+    mnuMainMenu_->installEventFilter(this);
     QMenu *submenu = nullptr;
     for (const MenuEntry &e : kMenuEntries) {
         const QString name = QString::fromLatin1(e.name);
@@ -130,7 +133,30 @@ void MenuForm::buildMenu() {
 }
 
 void MenuForm::popUp() {
-    mnuMainMenu_->popup(QCursor::pos());
+    // Just beside the pointer rather than under it, so that a second right press at the same
+    // place falls outside the menu and opens it afresh (see eventFilter).
+    mnuMainMenu_->popup(QCursor::pos() + QPoint(1, 1));
+}
+
+bool MenuForm::eventFilter(QObject *watched, QEvent *event) {
+    // A press outside the open menu closes it and reaches the window below, but not when it
+    // comes within the double-click time: then it arrives as a double-click, which the menu
+    // takes for itself. Hand that one on as the press it is, so that a right button pressed
+    // twice on the planet opens the menu again.
+    if (watched == mnuMainMenu_ && event->type() == QEvent::MouseButtonDblClick) {
+        const auto *click = static_cast<QMouseEvent *>(event);
+        if (!mnuMainMenu_->rect().contains(click->position().toPoint())) {
+            mnuMainMenu_->hide();
+            if (QWidget *below = QApplication::widgetAt(click->globalPosition().toPoint())) {
+                const QPointF at = below->mapFromGlobal(click->globalPosition());
+                QCoreApplication::postEvent(
+                    below, new QMouseEvent(QEvent::MouseButtonPress, at, click->globalPosition(),
+                                           click->button(), click->buttons(), click->modifiers()));
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MenuForm::unload() {
@@ -172,7 +198,7 @@ void MenuForm::openLink(const LinkTarget &target) {
                                 MsgIcon::Exclamation, MsgButtons::YesNo);
         if (answer == MsgAnswer::Yes)
             services.shellExecute(QStringLiteral("Open"), QString::fromLatin1(target.address),
-                                  context_.programFolder);
+                                  context_.programFolder, {});
     });
 }
 
@@ -224,7 +250,8 @@ void MenuForm::mnuHelpHTM_Click() {
     command("mnuHelpHTM_Click", [&] {
         const QString file = context_.programFolder + platform::helpFileRelativePath();
         if (fFExists(file))
-            context_.services.shellExecute(QStringLiteral("Open"), file, context_.programFolder);
+            context_.services.shellExecute(QStringLiteral("Open"), file, context_.programFolder,
+                                           {});
         else
             context_.services.messageBox(
                 QStringLiteral("The help file - %1- is missing from the help folder.")
@@ -244,8 +271,12 @@ void MenuForm::openLocal(const QString &path, bool exists, const QString &failur
             confirmationTitle(), MsgIcon::Exclamation, MsgButtons::Ok);
         return;
     }
-    if (!shellSucceeded(services.shellExecute(QStringLiteral("open"), path, QString())))
+    // The handler may fail at once or, having started, by its exit status; both say so alike.
+    const auto tell = [&services, failure] {
         services.messageBox(failure, programTitle(), MsgIcon::None, MsgButtons::Ok);
+    };
+    if (!shellSucceeded(services.shellExecute(QStringLiteral("open"), path, QString(), tell)))
+        tell();
 }
 
 void MenuForm::mnuAppFolder_Click() {

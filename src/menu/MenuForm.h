@@ -69,6 +69,9 @@ public:
     void mnuCoffee_ClickEvent();
     void mnuSupport_ClickEvent();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildMenu();
     void openLink(const LinkTarget &target);

@@ -61,11 +61,6 @@ QPoint keptOnScreen(QPoint topLeft, const QList<QRect> &screens) {
     return p;
 }
 
-bool onSomeScreen(QPoint topLeft, const QList<QRect> &screens) {
-    return std::any_of(screens.begin(), screens.end(),
-                       [topLeft](const QRect &r) { return r.contains(topLeft); });
-}
-
 void Placement::mainScreen() {
     WidgetForm *planetForm = form();
     cwPlanet *planetWidget = planet();
@@ -108,12 +103,11 @@ void Placement::rotationTimer_Timer() {
         m.oldScreenHeightPixels = m.screenHeightPixels;
         m.oldScreenWidthPixels = m.screenWidthPixels;
     } else if (m.oldScreens != screens) {
-        // Another monitor came or went, the primary screen stayed: a widget the user dragged
-        // stays where it is, unless it was left on no screen at all.
-        WidgetForm *planetForm = form();
-        const QPoint at = planetForm ? QPoint(planetForm->Left(), planetForm->Top()) : QPoint();
-        if (planetForm && !onSomeScreen(at, screens))
-            moveTo(*planetForm, keptOnScreen(at, screens));
+        // Another monitor came or went, the primary screen stayed: the orientation rules do
+        // not run again, so a widget the user dragged stays where it is, unless it was left
+        // off the screens (or only just on them, where a window manager may have pushed it).
+        if (WidgetForm *planetForm = form())
+            moveTo(*planetForm, keptOnScreen(planetForm->framePosition(), screens));
     }
     m.oldScreens = screens;
 }

@@ -10,7 +10,4 @@ namespace nerith {
 // screen that holds the corner, or the nearest one when none does.
 QPoint keptOnScreen(QPoint topLeft, const QList<QRect> &screens);
 
-// Whether a top-left corner lies on any of the screens.
-bool onSomeScreen(QPoint topLeft, const QList<QRect> &screens);
-
 } // namespace nerith

@@ -91,7 +91,8 @@ void Preferences::makeProgramPreferencesAvailable() {
         // Never moved: beside the widget, on its left where the right has no room.
         if (w.Left() == 0 && widget) {
             const int rightEdge =
-                (widget->Left() + widget->width()) * m.twipsPerPixelX + kBesideWidget + w.Width();
+                (widget->Left() + widget->frameSize().width()) * m.twipsPerPixelX + kBesideWidget +
+                w.Width();
             if (rightEdge > m.screenWidthTwips)
                 w.setLeft(widget->Left() * m.twipsPerPixelX - (w.Width() + kBesideWidget));
         }
@@ -100,6 +101,7 @@ void Preferences::makeProgramPreferencesAvailable() {
         const QPoint kept = titleBarOnScreen(asked, w.frameGeometry().size(), screens);
         w.move(kept);
         w.show();
+        w.centreOnceFramed();
         // Brought back onto the screen: again once the window's frame is known.
         if (kept != asked)
             w.move(titleBarOnScreen(asked, w.frameGeometry().size(), screens));

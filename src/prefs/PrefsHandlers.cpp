@@ -182,7 +182,7 @@ void planetPrefs::lblGitHub_DblClick() {
         if (services.messageBox(QString::fromLatin1(link.prompt), programTitle(),
                                 MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes)
             services.shellExecute(QStringLiteral("Open"), QString::fromLatin1(link.address),
-                                  context_.programFolder);
+                                  context_.programFolder, {});
     });
 }
 

@@ -68,15 +68,23 @@ void planetPrefs::centre(bool across, bool down) {
     }
 }
 
-// A window shown for the first time gets its frame from the window manager a moment later; a
-// centred one is centred again with it.
+// A window shown for the first time gets its frame at once on some systems, and from the
+// window manager a moment later (its first move) on others; a centred one is centred again with
+// it.
+void planetPrefs::centreOnceFramed() {
+    if (!(centredX_ || centredY_) || !isVisible() || frameGeometry() == geometry())
+        return;
+    const bool across = centredX_, down = centredY_;
+    centredX_ = centredY_ = false;
+    centre(across, down);
+}
+
 void planetPrefs::moveEvent(QMoveEvent *event) {
     QWidget::moveEvent(event);
-    if ((centredX_ || centredY_) && isVisible() && frameGeometry() != geometry()) {
-        const bool across = centredX_, down = centredY_;
+    centreOnceFramed();
+    // Only the first move after showing can be the window manager's framing.
+    if (isVisible())
         centredX_ = centredY_ = false;
-        centre(across, down);
-    }
 }
 
 void planetPrefs::writePrefsPosition() {

@@ -79,6 +79,8 @@ public:
     void setTop(int twips);
     // Puts the window in the middle of the primary screen on the axes asked for.
     void centre(bool across, bool down);
+    // Centres again, with its frame, a window that was centred before it had one.
+    void centreOnceFramed();
 
     // Tabs, icons and the About tab (PrefsTabs.cpp).
     void positionPrefsFramesButtons();

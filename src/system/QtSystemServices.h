@@ -1,10 +1,9 @@
 #pragma once
 
-#include <memory>
+#include <QObject>
 
+#include "system/SoundPlayer.h"
 #include "system/SystemServices.h"
-
-class QSoundEffect;
 
 namespace nerith {
 
@@ -16,8 +15,8 @@ public:
 
     MsgAnswer messageBox(const QString &text, const QString &title, MsgIcon icon,
                          MsgButtons buttons) override;
-    int shellExecute(const QString &verb, const QString &target,
-                     const QString &workingFolder) override;
+    int shellExecute(const QString &verb, const QString &target, const QString &workingFolder,
+                     const std::function<void()> &onLateFailure) override;
     void playSound(const QString &path) override;
     QString appDataFolder() override;
     QString environmentVariable(const QString &name) override;
@@ -28,7 +27,12 @@ public:
     QString openFileName(const OpenFileRequest &request) override;
 
 private:
-    std::unique_ptr<QSoundEffect> sound_; // made on the first sound
+#ifndef Q_OS_WIN
+    int openWithDesktop(const QString &target, const QString &workingFolder,
+                        const std::function<void()> &onLateFailure);
+    QObject processes_; // owns the openers still running
+#endif
+    SoundPlayer sounds_;
 };
 
 } // namespace nerith

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QPointF>
 #include <QRect>
@@ -40,8 +42,11 @@ public:
 
     // Opens a file, folder or web address with the desktop's handler ("open"), or runs a
     // command ("runas": with elevation where the system has it). Never waits for the target.
+    // The result is the shell's at once; where the failure of the desktop's handler shows only
+    // later (its exit status), `onLateFailure` runs then, on this thread.
     virtual int shellExecute(const QString &verb, const QString &target,
-                             const QString &workingFolder) = 0;
+                             const QString &workingFolder,
+                             const std::function<void()> &onLateFailure) = 0;
 
     // Plays a WAV file without waiting for it to end.
     virtual void playSound(const QString &path) = 0;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 namespace nerith {
@@ -75,6 +78,12 @@ public:
     // Asks for a paint event of this widget.
     void Refresh();
 
+    // The part of the widget that its painting can cover, in its own pixels. The window is
+    // only as large as what its widgets paint; a form whose widgets say nothing keeps its
+    // whole size.
+    void setPaintedArea(const QRectF &area);
+    const std::optional<QRectF> &paintedArea() const { return paintedArea_; }
+
     // Empty text shows no tooltip.
     const QString &toolTip() const { return toolTip_; }
     void setToolTip(const QString &text) { toolTip_ = text; }
@@ -86,6 +95,7 @@ private:
     WidgetForm *form_ = nullptr;
     QString key_;
     QRect geometry_;
+    std::optional<QRectF> paintedArea_;
     QString toolTip_;
     WidgetCollection widgets_;
 };

@@ -10,12 +10,14 @@
 #include <QWindow>
 
 #include "system/Platform.h"
+#include "system/WindowHints.h"
 #include "widget/DrawingContext.h"
 
 namespace nerith {
 
 WidgetForm::WidgetForm(ImageList &images, const QString &caption, int width, int height)
-    : images_(images) {
+    : images_(images)
+    , frameSize_(width, height) {
     widgets_.form_ = this;
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -55,7 +57,7 @@ void WidgetForm::setStackingLevel(StackingLevel level) {
 
 void WidgetForm::applyWindowFlags() {
     Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
-    flags |= taskbarButton_ ? Qt::Window : Qt::Tool;
+    flags |= platform::taskbarFlags(taskbarButton_);
     if (stackingLevel_ == StackingLevel::Bottom)
         flags |= Qt::WindowStaysOnBottomHint;
     else if (stackingLevel_ == StackingLevel::Top)
@@ -66,7 +68,12 @@ void WidgetForm::applyWindowFlags() {
         window->setFlags(flags);
     } else {
         setWindowFlags(flags);
+        create(); // the taskbar states below belong to the native window
     }
+    platform::setTaskbarEntry(*windowHandle(), taskbarButton_);
+    // A window on its way to the screen may be taken over by the window manager with the
+    // states it had a moment before: told again once it shows (see paintEvent).
+    hintsToConfirm_ = true;
 }
 
 void WidgetForm::Unload() {
@@ -80,7 +87,34 @@ void WidgetForm::Unload() {
 
 void WidgetForm::widgetsChanged() {
     covered_.clear();
+    fitToContent();
     update();
+}
+
+void WidgetForm::repaint(const QRect &frameRect) {
+    update(frameRect.translated(-origin_));
+}
+
+void WidgetForm::fitToContent() {
+    QRectF painted;
+    bool declared = false;
+    for (const WidgetBase *w : widgets_.items()) {
+        if (const std::optional<QRectF> &area = w->paintedArea()) {
+            painted |= area->translated(w->geometry().topLeft());
+            declared = true;
+        }
+    }
+    const QRect frame(QPoint(0, 0), frameSize_);
+    // Whole pixels that hold every painted one; at least one, so that the window exists.
+    QRect content = declared ? painted.toAlignedRect() & frame : frame;
+    if (content.isEmpty())
+        content = QRect(0, 0, 1, 1);
+    if (content == contentRect())
+        return;
+    const QPoint framePos = framePosition();
+    origin_ = content.topLeft();
+    setFixedSize(content.size());
+    move(framePos + origin_);
 }
 
 void WidgetForm::forgetWidget(WidgetBase *widget) {
@@ -88,27 +122,33 @@ void WidgetForm::forgetWidget(WidgetBase *widget) {
     covered_.remove(widget);
 }
 
-WidgetBase *WidgetForm::widgetAt(QPointF pos) const {
+WidgetBase *WidgetForm::widgetAt(QPointF framePos) const {
     const QList<WidgetBase *> &items = widgets_.items();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if ((*it)->geometry().contains(pos.toPoint()))
+        if ((*it)->geometry().contains(framePos.toPoint()))
             return *it;
     }
     return nullptr;
 }
 
 void WidgetForm::paintEvent(QPaintEvent *e) {
+    if (hintsToConfirm_ && windowHandle()) {
+        hintsToConfirm_ = false;
+        platform::setTaskbarEntry(*windowHandle(), taskbarButton_);
+    }
     QPainter painter(this);
+    painter.translate(-origin_);
+    const QRect dirty = e->rect().translated(origin_);
     for (WidgetBase *w : widgets_.items()) {
         const QRect g = w->geometry();
-        if (!g.intersects(e->rect()))
+        if (!g.intersects(dirty))
             continue;
         painter.save();
         painter.translate(g.topLeft());
         painter.setClipRect(QRect(QPoint(0, 0), g.size()));
         DrawingContext cc(painter, images_);
         w->events().W_Paint(cc, g.x(), g.y(), g.width(), g.height());
-        covered_[w] = cc.coveredRegion().translated(g.topLeft()) & g;
+        covered_[w] = cc.coveredRegion().translated(origin_) & g;
         painter.restore();
     }
     updateInputRegion();
@@ -118,22 +158,26 @@ void WidgetForm::updateInputRegion() {
     QRegion region;
     for (const QRegion &r : std::as_const(covered_))
         region += r;
-    // An empty mask would mean "no mask" and make the whole window catch the mouse; one
+    // An empty region would mean "no region" and make the whole window catch the mouse; one
     // transparent corner pixel keeps a fully transparent window click-through.
     if (region.isEmpty())
-        region = QRegion(0, 0, 1, 1);
+        region = QRegion(QRect(origin_, QSize(1, 1)));
     if (region == inputRegion_)
         return;
     inputRegion_ = region;
-    // The platform may repaint when the mask changes; never change it inside a paint.
+    // The platform may repaint when the region changes; never change it inside a paint.
     if (!inputRegionPending_) {
         inputRegionPending_ = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
                 inputRegionPending_ = false;
-                setMask(inputRegion_);
-                // What was painted while the old, smaller mask stood was clipped by it.
+                const QRegion inWindow = inputRegion_.translated(-origin_);
+                if (windowHandle() && platform::setInputRegion(*windowHandle(), inWindow))
+                    return;
+                // Without an input shape the mask clips the drawing too: what was painted while
+                // an old, smaller one stood is painted again.
+                setMask(inWindow);
                 update();
             },
             Qt::QueuedConnection);
@@ -143,7 +187,7 @@ void WidgetForm::updateInputRegion() {
 bool WidgetForm::event(QEvent *e) {
     if (e->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(e);
-        WidgetBase *w = widgetAt(help->pos());
+        WidgetBase *w = widgetAt(framePos(help->pos()));
         if (w && !w->toolTip().isEmpty())
             QToolTip::showText(help->globalPos(), w->toolTip(), this);
         else
@@ -154,36 +198,46 @@ bool WidgetForm::event(QEvent *e) {
 }
 
 void WidgetForm::mousePressEvent(QMouseEvent *e) {
+    // Only the painted pixels take presses; one handed on from elsewhere may fall beside them.
+    const QPointF at = framePos(e->position());
+    if (!inputRegion_.isEmpty() && !inputRegion_.contains(at.toPoint()))
+        return;
     // The window's own handlers see every press as a move without a button first, so a drag
     // always starts from the pressed point even when no hover move came before it.
-    const QPointF local = e->globalPosition() - QPointF(pos());
+    const QPointF local = e->globalPosition() - QPointF(framePosition());
     if (!unloaded_ && onMouseMove)
         onMouseMove(0, shiftMask(e->modifiers()), local.x(), local.y());
-    if (WidgetBase *w = widgetAt(e->position()))
+    if (WidgetBase *w = widgetAt(at))
         w->events().W_MouseDown(buttonMask(e->button()), shiftMask(e->modifiers()));
 }
 
 void WidgetForm::mouseMoveEvent(QMouseEvent *e) {
     // Positions are taken from the pointer's screen position and the window's position as last
     // set, so a drag stays exact while the window manager has not caught up with a move yet.
-    const QPointF local = e->globalPosition() - QPointF(pos());
+    const QPointF local = e->globalPosition() - QPointF(framePosition());
     if (!unloaded_ && onMouseMove)
         onMouseMove(buttonMask(e->buttons()), shiftMask(e->modifiers()), local.x(), local.y());
 }
 
 void WidgetForm::mouseReleaseEvent(QMouseEvent *e) {
+    const QPointF at = framePos(e->position());
     if (!unloaded_ && onMouseUp)
-        onMouseUp(buttonMask(e->button()), shiftMask(e->modifiers()), e->position().x(),
-                  e->position().y());
+        onMouseUp(buttonMask(e->button()), shiftMask(e->modifiers()), at.x(), at.y());
 }
 
-void WidgetForm::mouseDoubleClickEvent(QMouseEvent *) {
+void WidgetForm::mouseDoubleClickEvent(QMouseEvent *e) {
+    // A second press of another button within the double-click time is a press like any
+    // other: a right button must open the menu, never run the command.
+    if (e->button() != Qt::LeftButton) {
+        mousePressEvent(e);
+        return;
+    }
     if (!unloaded_ && onDblClick)
         onDblClick();
 }
 
 void WidgetForm::wheelEvent(QWheelEvent *e) {
-    WidgetBase *w = widgetAt(e->position());
+    WidgetBase *w = widgetAt(framePos(e->position()));
     if (!w)
         return;
     // One line is 120 eighths of a degree; finer wheels add up until a line is reached.

@@ -17,6 +17,12 @@ enum class StackingLevel { Bottom, Normal, Top };
 // A borderless top-level window whose pixels carry their own alpha; it paints its widgets and
 // hands them their mouse events. Only the pixels its widgets cover catch the mouse, so clicks
 // on the transparent rest reach the windows below.
+//
+// The form has a frame of a fixed size, in whose pixels its position, its widgets and every
+// mouse position are given. The native window covers only the part of the frame that the
+// widgets paint (see WidgetBase::setPaintedArea), and moves and grows with it: the frame's
+// position stays where it was. A small window costs the window system less, and window
+// managers do not push it away from the screen's edges.
 class WidgetForm : public QWidget {
     Q_OBJECT
 public:
@@ -25,9 +31,19 @@ public:
 
     WidgetCollection &Widgets() { return widgets_; }
 
-    int Left() const { return x(); }
-    int Top() const { return y(); }
-    void Move(int left, int top) { move(left, top); }
+    // The frame's position and size on screen; the native window's place follows.
+    int Left() const { return x() - origin_.x(); }
+    int Top() const { return y() - origin_.y(); }
+    QPoint framePosition() const { return {Left(), Top()}; }
+    QSize frameSize() const { return frameSize_; }
+    void Move(int left, int top) { move(left + origin_.x(), top + origin_.y()); }
+    // The part of the frame that the native window covers.
+    QRect contentRect() const { return QRect(origin_, size()); }
+
+    // Asks for a paint of a rectangle of the frame.
+    void repaint(const QRect &frameRect);
+    // The pixels of the frame that catch the mouse.
+    const QRegion &inputRegion() const { return inputRegion_; }
 
     // Applies the taskbar button and the stacking level to the live window.
     void setTaskbarButton(bool shown);
@@ -63,17 +79,22 @@ protected:
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
-    WidgetBase *widgetAt(QPointF pos) const;
+    WidgetBase *widgetAt(QPointF framePos) const;
+    QPointF framePos(QPointF windowPos) const { return windowPos + QPointF(origin_); }
     void applyWindowFlags();
+    void fitToContent();
     void updateInputRegion();
 
     ImageList &images_;
+    QSize frameSize_;
+    QPoint origin_; // where the native window starts in the frame
     WidgetCollection widgets_;
     QHash<const WidgetBase *, QRegion> covered_;
     QRegion inputRegion_;
     bool inputRegionPending_ = false;
     bool unloaded_ = false;
     bool taskbarButton_ = false;
+    bool hintsToConfirm_ = false;
     StackingLevel stackingLevel_ = StackingLevel::Normal;
     int wheelRemainder_ = 0;
 };

@@ -1,10 +1,13 @@
 #include "widget/cfMain.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QToolTip>
 
 #include "settings/NumericValue.h"
 #include "settings/SettingsStore.h"
 #include "system/ErrorTrap.h"
+#include "system/Platform.h"
 #include "system/SystemServices.h"
 #include "widget/WidgetContext.h"
 #include "widget/WidgetForm.h"
@@ -139,22 +142,40 @@ void cfMain::planetForm_MouseUp(int, int, double, double) {
 void cfMain::planetForm_DblClick() {
     ErrorTrap(context_.services, site("planetForm_DblClick")).step([&] {
         const Settings &s = context_.store.settings();
+        // "Switch off my functions" switches the double-click command off.
+        if (!context_.store.isOn(&Settings::gaugeFunctions))
+            return;
         if (s.dblClickCommand.trimmed().isEmpty())
             return;
-        QString command = s.dblClickCommand;
-        command.replace(QStringLiteral("%userprofile%"),
-                        context_.services.environmentVariable(QStringLiteral("USERPROFILE")));
-        command.replace(QStringLiteral("%systemroot%"),
-                        context_.services.environmentVariable(QStringLiteral("SYSTEMROOT")));
         if (shiftPressed_) {
             shiftPressed_ = false;
             context_.services.shellExecute(QStringLiteral("Open"), s.openFile,
-                                           context_.programFolder);
+                                           context_.programFolder, {});
         } else {
-            context_.services.shellExecute(QStringLiteral("runas"), command,
-                                           context_.programFolder);
+            context_.services.shellExecute(QStringLiteral("runas"),
+                                           expandedCommand(context_.services, s.dblClickCommand),
+                                           context_.programFolder, {});
         }
     });
+}
+
+QString expandedCommand(SystemServices &services, const QString &command) {
+    // The values come from the environment, not from the user's command: quoted, they stay
+    // one word for the shell, whatever characters they hold. One pass, so that a value is
+    // never searched for placeholders itself.
+    static const QRegularExpression kPlaceholder(QStringLiteral("%userprofile%|%systemroot%"));
+    static const QHash<QString, QString> kVariables = {
+        {QStringLiteral("%userprofile%"), QStringLiteral("USERPROFILE")},
+        {QStringLiteral("%systemroot%"), QStringLiteral("SYSTEMROOT")},
+    };
+    QString expanded;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch &m : kPlaceholder.globalMatch(command)) {
+        expanded += command.mid(done, m.capturedStart() - done);
+        expanded += platform::shellQuoted(services.environmentVariable(kVariables[m.captured()]));
+        done = m.capturedEnd();
+    }
+    return expanded + command.mid(done);
 }
 
 void cfMain::planetForm_KeyDown(int KeyCode, int Shift) {

@@ -9,6 +9,7 @@
 namespace nerith {
 
 struct WidgetContext;
+class SystemServices;
 class WidgetForm;
 class cwPlanet;
 class cwAbout;
@@ -63,5 +64,9 @@ private:
     float grabX_ = 0, grabY_ = 0;
     bool shiftPressed_ = false;
 };
+
+// The double-click command with its placeholders (%userprofile%, %systemroot%, in these
+// letters only) replaced by the environment's values, each quoted for the shell.
+QString expandedCommand(SystemServices &services, const QString &command);
 
 } // namespace nerith

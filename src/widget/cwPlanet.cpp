@@ -14,13 +14,16 @@ namespace nerith {
 
 cwPlanet::cwPlanet(SettingsStore &store)
     : store_(store)
-    , W(*this) {}
+    , W(*this) {
+    W.setPaintedArea(planet::paintedRect(zoom_));
+}
 
 void cwPlanet::setZoom(double newValue) {
     if (newValue == zoom_)
         return;
     zoom_ = std::isnan(newValue) ? planet::kMinZoom
                                  : std::clamp(newValue, planet::kMinZoom, planet::kMaxZoom);
+    W.setPaintedArea(planet::paintedRect(zoom_));
     W.Refresh();
 }
 
@@ -39,7 +42,7 @@ void cwPlanet::setHidden(bool newValue) {
     if (newValue == hidden_)
         return;
     hidden_ = newValue;
-    opacity_ = hidden_ ? 0.0 : store_.number(&Settings::opacity) / 100;
+    opacity_ = hidden_ ? 0.0 : shownOpacity(store_);
     W.Refresh();
 }
 
@@ -58,11 +61,18 @@ void cwPlanet::W_MouseDown(int Button, int) {
         onContextMenu();
 }
 
+double cwPlanet::shownOpacity(const SettingsStore &store) {
+    constexpr double kLowestOpacity = 0.2;
+    return std::max(store.number(&Settings::opacity) / 100, kLowestOpacity);
+}
+
 void cwPlanet::W_MouseWheel(int MouseKeys, int, int LineOffset, double, double) {
     if (store_.isOn(&Settings::ignoreMouse) || MouseKeys != kMkControl)
         return;
     const double step = LineOffset * planet::kZoomStep;
-    setZoom(zoomDirection_ == u"up" ? zoom_ - step : zoom_ + step);
+    // Whole percents: sums of the step would otherwise store values such as 49.9999999999999.
+    const double zoom = zoomDirection_ == u"up" ? zoom_ - step : zoom_ + step;
+    setZoom(std::round(zoom * 100) / 100);
     store_.set(&Settings::gaugeSize, numberText(zoom_ * 100));
 }
 

@@ -43,6 +43,10 @@ public:
     // What a right click does; the menu sets it.
     std::function<void()> onContextMenu;
 
+    // The opacity the planet shows at for the opacity setting (in percent): never below the
+    // lowest the preferences offer, 20 %, or an invisible planet would still catch clicks.
+    static double shownOpacity(const SettingsStore &store);
+
     // A plain disc that stands in for a planet picture that cannot be read, so that the
     // widget can still be seen and reached.
     static QImage plainPicture();

@@ -5,7 +5,7 @@ import re
 import subprocess
 from pathlib import Path
 
-from planetgeometry import centre
+from planetgeometry import centre, frame_position
 from xdesktop import Timeout, stop_process, wait_for
 
 SECTION = "Software\\Nerith"
@@ -131,8 +131,9 @@ class Nerith:
         return self.desktop.geometry(self.wid)
 
     def position(self):
+        """The widget's position as the settings keep it (its frame's, not its window's)."""
         g = self.geometry()
-        return (g[0], g[1]) if g else None
+        return frame_position(*g) if g else None
 
     def wait_position(self, pos, timeout=10):
         return wait_for(lambda: self.position() == tuple(pos), timeout,

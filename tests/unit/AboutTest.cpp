@@ -108,6 +108,15 @@ TEST_F(About, SettingShowFalseOnlyStoresIt) {
     EXPECT_DOUBLE_EQ(about().opacity(), 0.05);
 }
 
+// With the primary screen to the right of another, the card opens in the primary's middle.
+TEST_F(About, OpensOnThePrimaryScreenWhereverItStands) {
+    fake.screenSize = QSize(1280, 1024);
+    fake.screens = {QRect(1920, 0, 1280, 1024), QRect(0, 0, 1920, 1080)};
+    start();
+    about().open();
+    EXPECT_EQ(form().pos(), QPoint(1920 + 1280 / 2 - 350 / 2, 1024 / 2 - 675 / 2));
+}
+
 TEST_F(About, AMinimisedOverlayIsRestored) {
     start();
     form().showMinimized();

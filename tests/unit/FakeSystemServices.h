@@ -24,6 +24,7 @@ public:
     std::deque<MsgAnswer> answers; // next answers; Ok or No when empty
     std::vector<ShellCall> shellCalls;
     int shellResult = kShellSuccess;
+    bool lateFailure = false; // the desktop's handler fails after it started
     QStringList soundsPlayed;
     QString appData;
     QMap<QString, QString> environment;
@@ -43,9 +44,11 @@ public:
         }
         return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
     }
-    int shellExecute(const QString &verb, const QString &target,
-                     const QString &workingFolder) override {
+    int shellExecute(const QString &verb, const QString &target, const QString &workingFolder,
+                     const std::function<void()> &onLateFailure) override {
         shellCalls.push_back({verb, target, workingFolder});
+        if (lateFailure && onLateFailure)
+            onLateFailure();
         return shellResult;
     }
     void playSound(const QString &path) override { soundsPlayed << path; }

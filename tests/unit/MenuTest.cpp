@@ -278,12 +278,19 @@ TEST_F(Menu, RevealAndEditOpenTheirTargetOrSayWhatIsWrong) {
         EXPECT_EQ(fake.shellCalls[0].target, c.target);
         EXPECT_TRUE(fake.shellCalls[0].workingFolder.isEmpty());
 
-        fake.shellResult = 32; // the shell's answer for a failure
-        choose(c.entryName);
-        ASSERT_EQ(fake.messages.size(), 1u);
-        EXPECT_EQ(fake.messages[0].text, c.failure);
-        EXPECT_EQ(fake.messages[0].title, u"Nerith");
-        EXPECT_EQ(fake.messages[0].buttons, MsgButtons::Ok);
+        // The shell fails at once, or the desktop's opener fails after it started: both are
+        // told the same way.
+        for (const bool late : {false, true}) {
+            fake.messages.clear();
+            fake.shellResult = late ? kShellSuccess : 32;
+            fake.lateFailure = late;
+            choose(c.entryName);
+            ASSERT_EQ(fake.messages.size(), 1u) << (late ? "late" : "at once");
+            EXPECT_EQ(fake.messages[0].text, c.failure);
+            EXPECT_EQ(fake.messages[0].title, u"Nerith");
+            EXPECT_EQ(fake.messages[0].buttons, MsgButtons::Ok);
+        }
+        fake.lateFailure = false;
     }
 }
 

@@ -81,7 +81,7 @@ TEST_F(PlacementTest, OrientationRules) {
         fake.screenSize = c.screen;
         writeSettings(c.settings + QStringList{"firstTimeRun=false"});
         App &a = start();
-        EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), c.position)
+        EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), c.position)
             << c.settings.join(' ').toStdString();
         EXPECT_EQ(a.planetWidget()->opacity() > 0, c.visible) << c.settings.join(' ').toStdString();
     }
@@ -94,13 +94,13 @@ TEST_F(PlacementTest, RotationTimerFollowsAScreenChange) {
     App &a = start();
     EXPECT_GT(a.planetWidget()->opacity(), 0);
     a.placement().rotationTimer_Timer(); // nothing changed
-    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(0, 0));
+    EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), QPoint(0, 0));
 
     fake.screenSize = QSize(1080, 1920);
     a.placement().rotationTimer_Timer();
     EXPECT_EQ(a.placement().aspectRatio(), u"portrait");
     EXPECT_EQ(a.planetWidget()->opacity(), 0);
-    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(100, 200));
+    EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), QPoint(100, 200));
     EXPECT_EQ(a.placement().screen().oldScreenWidthPixels, 1080);
 
     fake.screenSize = QSize(1920, 1080); // turned back: stays hidden until applied again
@@ -114,10 +114,28 @@ TEST_F(PlacementTest, AMonitorUnpluggedBringsTheWidgetBack) {
     fake.screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
     writeSettings({"maximiseFormX= 2500", "maximiseFormY= 300", "firstTimeRun=false"});
     App &a = start();
-    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(2500, 300));
+    EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), QPoint(2500, 300));
     fake.screens = {QRect(0, 0, 1920, 1080)};
     a.placement().rotationTimer_Timer();
-    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(1770, 300));
+    EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), QPoint(1770, 300));
+}
+
+// Plugging in a monitor leaves a widget the user put somewhere where it is; only a change of
+// the primary screen's size runs the placement rules again.
+TEST_F(PlacementTest, AMonitorPluggedInLeavesTheWidgetWhereItIs) {
+    writeSettings({"maximiseFormX= 900", "maximiseFormY= 300", "widgetLandscape=1",
+                   "landscapeHoffset=100", "landscapeYoffset=100", "firstTimeRun=false"});
+    App &a = start();
+    WidgetForm *form = a.widgetWindows()->planetForm();
+    ASSERT_EQ(form->framePosition(), QPoint(100, 100));
+    form->Move(700, 500); // the user drags it
+    fake.screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    a.placement().rotationTimer_Timer();
+    EXPECT_EQ(form->framePosition(), QPoint(700, 500));
+    fake.screenSize = QSize(1600, 900);
+    fake.screens = {};
+    a.placement().rotationTimer_Timer();
+    EXPECT_EQ(form->framePosition(), QPoint(100, 100));
 }
 
 TEST_F(PlacementTest, HidingTimeChoices) {

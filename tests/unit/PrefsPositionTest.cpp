@@ -99,12 +99,14 @@ TEST_F(PrefsPosition, AWindowOnASecondScreenStaysThere) {
 }
 
 TEST_F(PrefsPosition, NeverMovedItStandsBesideTheWidget) {
-    // The widget window is 1200 pixels wide: at 700 its right edge is near the screen's.
+    // The widget's frame is 1200 pixels wide: at 700 its right edge is near the screen's.
     startWith({"formXPos=0", "formYPos=1500", "maximiseFormX=700", "maximiseFormY=0"});
+    const int widgetLeft = app->widgetWindows()->planetForm()->Left();
+    ASSERT_GT(widgetLeft + 1200 + 200 / 15 + 600, 1920);
     app->preferences().makeProgramPreferencesAvailable();
     planetPrefs &w = prefs();
     // 200 twips left of the widget, give or take the window frame that shows with the window.
-    EXPECT_NEAR(w.Left() + w.Width() + 200, 700 * 15, 5 * 15);
+    EXPECT_NEAR(w.Left() + w.Width() + 200, widgetLeft * 15, 5 * 15);
 
     startWith({"formXPos=0", "formYPos=1500", "maximiseFormX=0", "maximiseFormY=0"});
     app->widgetWindows()->planetForm()->Move(0, 0);

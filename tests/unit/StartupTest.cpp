@@ -21,7 +21,7 @@ TEST_F(Startup, FirstStartCreatesTheFileAndRecordsTheFirstRun) {
     EXPECT_EQ(settingsBytes(), QByteArray("[Software\\Nerith]\r\nskinTheme=dark\r\n"
                                           "lastSelectedTab=general\r\nfirstTimeRun=false\r\n"));
     EXPECT_EQ(a.store().settings().firstTimeRun, u"false");
-    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(0, 0));
+    EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), QPoint(0, 0));
     EXPECT_TRUE(a.widgetWindows()->planetForm()->isVisible());
     EXPECT_TRUE(fake.messages.empty());
 }
@@ -35,7 +35,7 @@ TEST_F(Startup, AppliesTheSettingsToTheWidget) {
     EXPECT_DOUBLE_EQ(planet->opacity(), 1.0);
     EXPECT_EQ(planet->ZoomDirection(), u"up");
     EXPECT_TRUE(planet->Locked());
-    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(512, 300));
+    EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), QPoint(512, 300));
     EXPECT_FALSE(a.widgetWindows()->planetForm()->taskbarButton());
     EXPECT_TRUE(a.frmTimer()->rotationTimer.isActive());
     EXPECT_TRUE(a.frmTimer()->settingsTimer.isActive());
@@ -77,6 +77,29 @@ TEST_F(Startup, QuitSavesThePositionWithItsLeadingBlank) {
         EXPECT_TRUE(text.contains(QByteArray(c.x) + "\r\n")) << text.constData();
         EXPECT_TRUE(text.contains(QByteArray(c.y) + "\r\n")) << text.constData();
     }
+}
+
+// A copy started to unhide saves its position when it ends, but never over a position that a
+// running copy wrote after this copy read it; two copies never leave X of one and Y of the other.
+TEST_F(Startup, QuitKeepsAPositionAnotherCopyWroteMeanwhile) {
+    writeSettings({"maximiseFormX= 40", "maximiseFormY= 60", "firstTimeRun=false"});
+    App &a = start();
+    sPutINISetting(QStringLiteral("Software\\Nerith"), QStringLiteral("maximiseFormX"),
+                   QStringLiteral(" 700"), settingsPath()); // the other copy's drag, X first
+    sPutINISetting(QStringLiteral("Software\\Nerith"), QStringLiteral("maximiseFormY"),
+                   QStringLiteral(" 800"), settingsPath());
+    a.handleUnhideMode(QStringLiteral("unhide"));
+    EXPECT_TRUE(a.ended());
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"700");
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormY")), u"800");
+    EXPECT_EQ(fileValue(QStringLiteral("unhide")), u"true");
+
+    // With nothing written meanwhile, the quitting copy saves where its widget stands.
+    App &b = start();
+    b.widgetWindows()->planetForm()->Move(123, 456);
+    b.Form_Unload();
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"123");
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormY")), u"456");
 }
 
 TEST_F(Startup, ReloadLeavesOneWindowAndOneSetOfTimersAndRereadsTheFile) {
@@ -163,8 +186,8 @@ TEST_F(Startup, MissingPicturesAreReportedOnceAndThePlanetStaysReachable) {
     const QImage shot = form->grab().toImage();
     QCoreApplication::processEvents();
     const QPoint centre(int((15 + 285) * 0.25), int((27 + 285) * 0.25));
-    EXPECT_EQ(qAlpha(shot.pixel(centre)), 255);
-    EXPECT_TRUE(form->mask().contains(centre));
+    EXPECT_EQ(qAlpha(shot.pixel(centre - form->contentRect().topLeft())), 255);
+    EXPECT_TRUE(form->inputRegion().contains(centre));
     EXPECT_EQ(fake.messages.size(), 2u);
 }
 
@@ -197,5 +220,6 @@ TEST_F(Startup, AnUndecodablePlanetIsReportedOnceOutsideThePaint) {
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_TRUE(fake.messages[0].text.startsWith(u"Error 481 (Invalid picture"));
     const QPoint centre(int((15 + 285) * 0.25), int((27 + 285) * 0.25));
-    EXPECT_EQ(qAlpha(form->grab().toImage().pixel(centre)), 255); // the plain disc
+    EXPECT_EQ(qAlpha(form->grab().toImage().pixel(centre - form->contentRect().topLeft())),
+              255); // the plain disc
 }
