@@ -12,7 +12,7 @@ build_pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multim
 test_pkgs=(xvfb xauth openbox picom xdotool tint2
   x11-utils x11-xserver-utils imagemagick xserver-xorg-core xserver-xorg-video-dummy
   xserver-xorg-input-libinput procps python3 python3-pytest
-  xfwm4 xfce4-panel wmctrl dbus)
+  xfwm4 xfce4-panel wmctrl dbus at-spi2-core python3-pyatspi)
 kde_pkgs=(kwin-x11 plasma-workspace plasma-desktop)
 gnome_pkgs=(mutter gnome-shell)
 # Building the Debian package and checking what it installs.

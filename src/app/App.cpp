@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QWindow>
 
 #include "menu/MenuForm.h"
 #include "settings/NumericValue.h"
@@ -24,7 +26,11 @@ App::App(SystemServices &services, Options options)
     : services_(services)
     , options_(std::move(options))
     , context_{services_, store_, images_, options_.programFolder}
-    , placement_(context_) {
+    , placement_(context_)
+    , preferences_(context_, placement_,
+                   {.windows = [this] { return widgetWindows_.get(); },
+                    .menuForm = [this]() -> MenuForm & { return menuForm(); },
+                    .unload = {}}) {
     QObject::connect(&store_, &SettingsStore::changed,
                      [this](const SettingKey &key) { applySetting(key); });
     images_.onDecodeFailure = [this](const AppError &e) {
@@ -50,11 +56,12 @@ cwAbout *App::aboutWidget() const {
 
 MenuForm &App::menuForm() {
     if (!menuForm_) {
-        menuForm_.reset(new MenuForm(context_, placement_, widgetWindows_.get(),
-                                     {.openPreferences = {},
-                                      .reload = [this] { reloadWidget(); },
-                                      .quit = [this] { Form_Unload(); },
-                                      .helpForm = [this]() -> HelpForm & { return helpForm(); }}));
+        menuForm_.reset(new MenuForm(
+            context_, placement_, widgetWindows_.get(),
+            {.openPreferences = [this] { preferences_.makeProgramPreferencesAvailable(); },
+             .reload = [this] { reloadWidget(); },
+             .quit = [this] { Form_Unload(); },
+             .helpForm = [this]() -> HelpForm & { return helpForm(); }}));
     }
     return *menuForm_;
 }
@@ -80,14 +87,60 @@ int App::main_routine() {
     handleUnhideMode(argumentText);
     if (ended_)
         return 0;
+    if (store_.value(&Settings::firstTimeRun) == u"true")
+        preferences_.makeProgramPreferencesAvailable();
     checkFirstTime();
     configureTimers();
-    if (loopRunning_ || !options_.runEventLoop)
+    if (loopRunning_ || !options_.runEventLoop) {
+        preferences_.load();
         return 0;
+    }
+    loadPreferencesAfterFirstPaint();
     loopRunning_ = true;
     const int exitCode = QApplication::exec();
     loopRunning_ = false;
     return exitCode;
+}
+
+namespace {
+// Runs `then` once, after the window it watches has first been painted on the screen.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget *window, std::function<void()> then)
+        : QObject(window)
+        , window_(window)
+        , then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        // A paint before the window is exposed goes to a buffer nobody sees yet.
+        const QWindow *native = window_->windowHandle();
+        if (event->type() == QEvent::Paint && native && native->isExposed()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                then_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget *window_;
+    std::function<void()> then_;
+};
+} // namespace
+
+// The hidden preferences window takes a while to build: the planet shows first.
+void App::loadPreferencesAfterFirstPaint() {
+    WidgetForm *form = widgetWindows_ ? widgetWindows_->planetForm() : nullptr;
+    if (!form) {
+        preferences_.load();
+        return;
+    }
+    new AfterFirstPaint(form, [this] { preferences_.load(); });
 }
 
 void App::initialiseGlobalVars() {
@@ -127,10 +180,11 @@ void App::createFormOnCurrentDisplay() {
         const QList<QRect> screens = services_.screenGeometries();
         if (screens.isEmpty())
             throw AppError(5, QStringLiteral("No display"));
-        widgetWindows_ =
-            std::make_unique<cfMain>(context_, cfMain::Hooks{.reload = [this] { reloadWidget(); },
-                                                             .quit = [this] { Form_Unload(); },
-                                                             .maySavePosition = {}});
+        widgetWindows_ = std::make_unique<cfMain>(
+            context_,
+            cfMain::Hooks{.reload = [this] { reloadWidget(); },
+                          .quit = [this] { Form_Unload(); },
+                          .maySavePosition = [this] { return !preferences_.IsVisible(); }});
         placement_.attach(widgetWindows_.get());
         widgetWindows_->InitAndShowAsFreeForm(screens.first().x(), screens.first().y(),
                                               QStringLiteral("planet Widget"));
@@ -187,6 +241,7 @@ void App::unloadAllForms(bool endProgram) {
         about->Widgets().removeAll();
     if (cwPlanet *planet = planetWidget())
         planet->Widgets().removeAll();
+    preferences_.unload();
     if (helpForm_)
         helpForm_->unload();
     placement_.unloadTimers();

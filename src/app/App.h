@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "placement/Placement.h"
+#include "prefs/Preferences.h"
 #include "settings/SettingsStore.h"
 #include "widget/ImageList.h"
 #include "widget/WidgetContext.h"
@@ -62,12 +63,14 @@ public:
     // The menu host and the help window, created on first use.
     MenuForm &menuForm();
     HelpForm &helpForm();
+    Preferences &preferences() { return preferences_; }
 
 private:
     struct Control;
     static std::span<const Control> controls();
     void addImagesToImageList();
     void createFormOnCurrentDisplay();
+    void loadPreferencesAfterFirstPaint();
     // Applies the settings that depend on `key` to the widget and its menu (MainControls.cpp).
     void applySetting(const SettingKey &key);
     void applyZoom();
@@ -88,6 +91,7 @@ private:
     WidgetContext context_;
     Placement placement_;
     std::unique_ptr<cfMain> widgetWindows_;
+    Preferences preferences_;
     // These forms may be unloaded from one of their own handlers (Reload, Close), so they
     // are deleted once the handler has returned.
     struct DeleteLater {

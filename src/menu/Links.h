@@ -29,6 +29,9 @@ inline constexpr LinkTarget latest{
     "Download latest version of the program from github - this button opens a browser window "
     "and connects to the widget download page where you can check and download the latest "
     "SETUP.EXE file). Proceed?"};
+inline constexpr LinkTarget repository{
+    "lblGitHub_DblClick", "https://github.com/nerith-widget/nerith",
+    "This option opens a browser window and take you straight to Github. Proceed?"};
 inline constexpr LinkTarget widgets{
     "mnuWidgets_Click", "https://www.deviantart.com/nerithwidget/gallery",
     " This button opens a browser window and connects to the page of my other widgets on my "

@@ -27,6 +27,10 @@ void Placement::revealWidgetTimer_Timer() {
     ++revealWidgetTimerCount_;
     if (revealWidgetTimerCount_ < minutesToHide_ * kRevealTicksPerMinute)
         return;
+    revealWidget();
+}
+
+void Placement::revealWidget() {
     revealWidgetTimerCount_ = 0;
     if (cwPlanet *planetWidget = planet())
         planetWidget->setHidden(false);

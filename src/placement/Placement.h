@@ -45,6 +45,8 @@ public:
     // Hiding and reveal (Hiding.cpp).
     void setHidingTime();
     void hideWidget();
+    // Ends a timed hide now, as the reveal timer does when the time is up.
+    void revealWidget();
     void revealWidgetTimer_Timer();
     void settingsTimer_Timer();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -21,6 +22,7 @@ public:
 
     static constexpr int kTypeMismatch = 13;
     static constexpr int kFileNotFound = 53;
+    static constexpr int kInvalidPropertyValue = 380;
     static constexpr int kInvalidPicture = 481;
 
 private:
@@ -34,16 +36,19 @@ struct ErrorSite {
     const char *module;
 };
 
-QString errorMessage(int number, const QString &description, const ErrorSite &site);
+// A procedure that counts its lines adds " on line N" to the message.
+QString errorMessage(int number, const QString &description, const ErrorSite &site,
+                     std::optional<int> line = std::nullopt);
 
 // Runs one step of a procedure; an exception is reported in a modal message box and the step
 // ends there. Returns whether the step completed. A procedure that "continues with its next
 // statement" is a sequence of such steps; one that returns on error is a single step.
 class ErrorTrap {
 public:
-    ErrorTrap(SystemServices &services, ErrorSite site)
+    ErrorTrap(SystemServices &services, ErrorSite site, std::optional<int> line = std::nullopt)
         : services_(services)
-        , site_(site) {}
+        , site_(site)
+        , line_(line) {}
 
     template <typename F> bool step(F &&f) {
         try {
@@ -65,6 +70,7 @@ public:
 private:
     SystemServices &services_;
     ErrorSite site_;
+    std::optional<int> line_;
 };
 
 } // namespace nerith

@@ -20,6 +20,13 @@ QString revealInFileManagerCaption() {
 QString openHelpCaption() {
     return QStringLiteral("Open Help CHM");
 }
+QString startWithSystemCaption() {
+    return QStringLiteral("Run this widget at Windows Startup *");
+}
+QString startWithSystemTooltip() {
+    return QStringLiteral(
+        "Check this box to enable the automatic start of the program when Windows is started.");
+}
 void preferPlaceableWindows() {}
 
 QString shellQuoted(const QString &value) {
@@ -50,6 +57,13 @@ QString revealInFileManagerCaption() {
 }
 QString openHelpCaption() {
     return QStringLiteral("Open Help");
+}
+QString startWithSystemCaption() {
+    return QStringLiteral("Run this widget at start-up *");
+}
+QString startWithSystemTooltip() {
+    return QStringLiteral(
+        "Check this box to enable the automatic start of the program when you log in.");
 }
 
 QString shellQuoted(const QString &value) {

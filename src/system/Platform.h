@@ -19,6 +19,9 @@ bool openReadersBlockReplacing();
 // The menu entries that name the system's own file manager and help viewer.
 QString revealInFileManagerCaption();
 QString openHelpCaption();
+// The preferences' check box that starts the widget with the user's session.
+QString startWithSystemCaption();
+QString startWithSystemTooltip();
 
 // A value inserted into a command that the system's shell runs, quoted so that the shell takes
 // it as one word, whatever it holds (blanks, quotes, "$(...)", ";").

@@ -23,6 +23,8 @@ public:
     QSize primaryScreenSize() override;
     QPointF logicalDotsPerInch() override;
     QList<QRect> screenGeometries() override;
+    // Dialogs (QtDialogs.cpp).
+    QString openFileName(const OpenFileRequest &request) override;
 
 private:
 #ifndef Q_OS_WIN

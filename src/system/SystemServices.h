@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace nerith {
 
@@ -20,6 +21,14 @@ inline constexpr int kShellSuccess = 42;
 inline bool shellSucceeded(int result) {
     return result > 32;
 }
+
+// What the open-file dialog shows. An empty initial folder leaves the choice to the dialog.
+struct OpenFileRequest {
+    QString title;
+    QString initialFolder;
+    QStringList filters; // e.g. "Text Files (*.txt)"
+    int selectedFilter = 0;
+};
 
 // Everything that leaves the process or blocks on the user goes through this interface,
 // so that logic can be tested with a fake that records calls and scripts answers.
@@ -53,6 +62,10 @@ public:
     virtual QPointF logicalDotsPerInch() = 0;
     // Geometries of every screen of the desktop, the primary first.
     virtual QList<QRect> screenGeometries() = 0;
+
+    // The open-file dialog: the full path of the chosen file, which need not exist yet, or
+    // empty text when the user cancels.
+    virtual QString openFileName(const OpenFileRequest &request) = 0;
 };
 
 } // namespace nerith

@@ -31,6 +31,8 @@ public:
     QSize screenSize{1920, 1080};
     QPointF dpi{96, 96};
     QList<QRect> screens; // empty: one screen of screenSize at the origin
+    std::vector<OpenFileRequest> fileDialogs;
+    std::deque<QString> fileAnswers; // next chosen paths; a cancel when empty
 
     MsgAnswer messageBox(const QString &text, const QString &title, MsgIcon icon,
                          MsgButtons buttons) override {
@@ -56,6 +58,14 @@ public:
     QPointF logicalDotsPerInch() override { return dpi; }
     QList<QRect> screenGeometries() override {
         return screens.isEmpty() ? QList<QRect>{QRect(QPoint(0, 0), screenSize)} : screens;
+    }
+    QString openFileName(const OpenFileRequest &request) override {
+        fileDialogs.push_back(request);
+        if (fileAnswers.empty())
+            return {};
+        QString answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        return answer;
     }
 };
 

@@ -17,7 +17,9 @@ using Startup = AppFixture;
 TEST_F(Startup, FirstStartCreatesTheFileAndRecordsTheFirstRun) {
     App &a = start();
     EXPECT_TRUE(QFile::exists(settingsPath()));
-    EXPECT_EQ(settingsBytes(), QByteArray("[Software\\Nerith]\r\nfirstTimeRun=false\r\n"));
+    // Opening the preferences on the first run writes their theme and tab.
+    EXPECT_EQ(settingsBytes(), QByteArray("[Software\\Nerith]\r\nskinTheme=dark\r\n"
+                                          "lastSelectedTab=general\r\nfirstTimeRun=false\r\n"));
     EXPECT_EQ(a.store().settings().firstTimeRun, u"false");
     EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), QPoint(0, 0));
     EXPECT_TRUE(a.widgetWindows()->planetForm()->isVisible());

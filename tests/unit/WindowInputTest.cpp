@@ -217,9 +217,8 @@ TEST_F(WindowInput, ClosingTheWindowFromTheDesktopClosesTheWidget) {
     a.widgetWindows()->planetForm()->Move(40, 60);
     a.widgetWindows()->planetForm()->close();
     EXPECT_TRUE(a.ended());
-    EXPECT_EQ(settingsBytes(),
-              QByteArray("[Software\\Nerith]\r\nfirstTimeRun=false\r\nmaximiseFormX= 40\r\n"
-                         "maximiseFormY= 60\r\n"));
+    EXPECT_TRUE(settingsBytes().contains("\r\nmaximiseFormX= 40\r\nmaximiseFormY= 60\r\n"))
+        << settingsBytes().constData();
 }
 
 TEST_F(WindowInput, AMoveByTheWindowManagerAtMapIsUndoneOnceAndADragIsNeverUndone) {

@@ -1,7 +1,8 @@
 // assetgen renders every picture and sound of the installation into the folder given as its
 // one argument: images/nerith.png (with nerith@2x.png for screens of twice the density, and
-// nerith-143.png and nerith-285.png at the default zoom),
-// images/about.png and images/help.png (each with its @2x twin) and sounds/*.wav.
+// nerith-143.png and nerith-285.png at the default zoom), images/about.png and images/help.png
+// (each with its @2x twin), the window's icons (images/icon-*.png), the preferences window's
+// tab pictures (images/*-icon-*.jpg) and sounds/*.wav.
 // With --icons it renders the program's icon instead, as <folder>/<N>x<N>/apps/nerith.png in
 // the layout of the desktop's icon theme.
 
@@ -10,6 +11,7 @@
 #include "HelpPicture.h"
 #include "PlanetRenderer.h"
 #include "Sounds.h"
+#include "TabIcons.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +34,36 @@ bool writeFile(const QByteArray &bytes, const QString &path) {
         return true;
     std::fprintf(stderr, "assetgen: cannot write %s\n", qPrintable(path));
     return false;
+}
+
+bool writeJpeg(const QImage &image, const QString &path) {
+    constexpr int kQuality = 92;
+    if (image.save(path, "JPG", kQuality))
+        return true;
+    std::fprintf(stderr, "assetgen: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// The preferences window's tab pictures: images/<stem>-icon-<shade>-<size>.jpg for each size
+// class, and images/<stem>-icon-<shade>-600-clicked.jpg pressed.
+bool writeTabIcons(const QDir &out) {
+    using tabicons::Shade;
+    for (const auto &[shade, name] :
+         {std::pair{Shade::Dark, "dark"}, std::pair{Shade::Light, "light"}}) {
+        for (const char *stem : tabicons::kStems) {
+            const QString base =
+                QStringLiteral("images/%1-icon-%2-").arg(QLatin1String(stem), QLatin1String(name));
+            for (const int resolution : tabicons::kResolutions) {
+                if (!writeJpeg(tabicons::render(QLatin1String(stem), shade, resolution, false),
+                               out.filePath(base + QString::number(resolution) + ".jpg")))
+                    return false;
+            }
+            if (!writeJpeg(tabicons::render(QLatin1String(stem), shade, 600, true),
+                           out.filePath(base + "600-clicked.jpg")))
+                return false;
+        }
+    }
+    return true;
 }
 
 bool writeIcons(const QImage &planet, const QDir &out) {
@@ -87,7 +119,7 @@ int main(int argc, char **argv) {
         writeImage(renderHelpPicture(planet, 2), out.filePath("images/help@2x.png")) &&
         writeFile(lockSound(), out.filePath("sounds/lock.wav")) &&
         writeFile(tillSound(), out.filePath("sounds/till.wav")) &&
-        writeFile(tingSound(), out.filePath("sounds/ting.wav"));
+        writeFile(tingSound(), out.filePath("sounds/ting.wav")) && writeTabIcons(out);
     // The window's own icon, in the sizes panels and window lists show.
     bool iconsOk = true;
     for (const int size : kWindowIconSizes)
