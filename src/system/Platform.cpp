@@ -17,6 +17,9 @@ QString revealInFileManagerCaption() {
 QString openHelpCaption() {
     return QStringLiteral("Open Help CHM");
 }
+QString executableName() {
+    return QStringLiteral("nerith.exe");
+}
 QString startWithSystemCaption() {
     return QStringLiteral("Run this widget at Windows Startup *");
 }
@@ -51,6 +54,9 @@ QString revealInFileManagerCaption() {
 }
 QString openHelpCaption() {
     return QStringLiteral("Open Help");
+}
+QString executableName() {
+    return QStringLiteral("nerith");
 }
 QString startWithSystemCaption() {
     return QStringLiteral("Run this widget at start-up *");
