@@ -269,20 +269,32 @@ TEST_F(PrefsSave, CloseLeavesWithoutSavingOrUndoing) {
 }
 
 TEST_F(PrefsSave, HelpOpensTheHelpFileOrSaysItIsMissing) {
-    startWith();
-    button("btnHelp")->click();
-    ASSERT_EQ(fake.shellCalls.size(), 1u);
-    EXPECT_EQ(fake.shellCalls[0].target, app->programFolder() + platform::helpFileRelativePath());
-
-    QTemporaryDir empty;
-    writeSettings({"firstTimeRun=false"});
-    app = std::make_unique<App>(fake, App::Options{QString(), empty.path(), false});
-    app->main_routine();
-    fake.messages.clear();
-    button("btnHelp")->click();
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text, u"%Err-I-ErrorNumber 11 - The help file - planet Help.html - "
-                                     "is missing from the help folder.");
+    for (const bool installed : {true, false}) {
+        QTemporaryDir program;
+        const QString help = program.path() + platform::helpFileRelativePath();
+        if (installed) {
+            QDir().mkpath(QFileInfo(help).path());
+            QFile(help).open(QIODevice::WriteOnly);
+        }
+        writeSettings({"firstTimeRun=false"});
+        fake.appData = dir.path();
+        app = std::make_unique<App>(fake, App::Options{QString(), program.path(), false});
+        app->main_routine();
+        fake.messages.clear();
+        fake.shellCalls.clear();
+        button("btnHelp")->click();
+        if (installed) {
+            ASSERT_EQ(fake.shellCalls.size(), 1u);
+            EXPECT_EQ(fake.shellCalls[0].verb, u"Open");
+            EXPECT_EQ(fake.shellCalls[0].target, help);
+            EXPECT_TRUE(fake.messages.empty());
+        } else {
+            EXPECT_TRUE(fake.shellCalls.empty());
+            ASSERT_EQ(fake.messages.size(), 1u);
+            EXPECT_EQ(fake.messages[0].text, u"%Err-I-ErrorNumber 11 - The help file - planet "
+                                             "Help.html - is missing from the help folder.");
+        }
+    }
 }
 
 TEST_F(PrefsSave, BrowsingFillsTheBoxAndOffersToMakeANewFile) {
