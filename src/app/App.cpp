@@ -30,7 +30,8 @@ App::App(SystemServices &services, Options options)
     , preferences_(context_, placement_,
                    {.windows = [this] { return widgetWindows_.get(); },
                     .menuForm = [this]() -> MenuForm & { return menuForm(); },
-                    .unload = {}}) {
+                    .unload = {},
+                    .adjustMainControls = [this] { adjustMainControls(); }}) {
     QObject::connect(&store_, &SettingsStore::changed,
                      [this](const SettingKey &key) { applySetting(key); });
     images_.onDecodeFailure = [this](const AppError &e) {

@@ -28,16 +28,20 @@ int controlNumber(const QString &text) {
     return wholeNumber(numericValue(text));
 }
 
-PrefsBinder::PrefsBinder(SettingsStore &store)
-    : store_(store) {}
+PrefsBinder::PrefsBinder(SettingsStore &store, std::function<void()> userChanged)
+    : store_(store)
+    , userChanged_(std::move(userChanged)) {}
 
 void PrefsBinder::bind(const ControlRow &row, QWidget *widget, std::function<void()> handler) {
     bound_.push_back({&row, widget});
     const SettingField field = row.field;
     // A change by the user makes the control's value the one to save.
     const auto changed = [this, field, handler = std::move(handler)] {
-        if (!filling())
+        if (!filling()) {
             find(field)->unshown = false;
+            if (userChanged_)
+                userChanged_();
+        }
         if (handler)
             handler();
     };

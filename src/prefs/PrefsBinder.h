@@ -20,7 +20,8 @@ namespace nerith::prefs {
 // whenever its value changes, whether the user or the filling changed it.
 class PrefsBinder {
 public:
-    explicit PrefsBinder(SettingsStore &store);
+    // `userChanged` runs whenever a control changes other than by the filling.
+    PrefsBinder(SettingsStore &store, std::function<void()> userChanged);
 
     // `widget` shows the setting of `row`; `handler` (may be empty) runs on every change.
     void bind(const ControlRow &row, QWidget *widget, std::function<void()> handler);
@@ -50,6 +51,7 @@ private:
     const Bound *find(SettingField field) const;
 
     SettingsStore &store_;
+    std::function<void()> userChanged_;
     std::vector<Bound> bound_;
     int filling_ = 0;
 };

@@ -603,7 +603,65 @@ const FillStep kFillOrder[] = {
     {&S::hidingTime},
 };
 
+const BalloonRow kBalloons[] = {
+    {"chkEnableResizing", "Help on Resizing",
+     "This allows you to resize the whole prefs window by dragging the bottom right corner of the "
+     "window. It provides an alternative method of supporting high DPI screens.",
+     &S::enableTooltips},
+    {"txtPrefsFontCurrentSize", "Help on Setting the Font size Dynamically",
+     "This is a read-only text box. It displays the current font as set when dynamic form "
+     "resizing is enabled. Drag the right hand corner of the window downward and the form will "
+     "auto-resize. This text box will display the resized font currently in operation for "
+     "informational purposes only.",
+     &S::enableBalloonTooltips},
+};
+
+const SettingField kSaveOrder[] = {
+    &S::enableTooltips,
+    &S::enableBalloonTooltips,
+    &S::showTaskbar,
+    &S::gaugeSize,
+    &S::scrollWheelDirection,
+    &S::gaugeFunctions,
+    &S::planetSelection,
+    &S::aspectHidden,
+    &S::widgetPosition,
+    &S::widgetLandscape,
+    &S::widgetPortrait,
+    &S::landscapeHoffset,
+    &S::landscapeYoffset,
+    &S::portraitHoffset,
+    &S::portraitYoffset,
+    &S::prefsFont,
+    &S::prefsFontSize,
+    &S::prefsFontItalics,
+    &S::prefsFontColour,
+    &S::windowLevel,
+    &S::preventDragging,
+    &S::opacity,
+    &S::widgetHidden,
+    &S::hidingTime,
+    &S::ignoreMouse,
+    &S::startup,
+    &S::enableSounds,
+    &S::lastSelectedTab,
+    &S::debug,
+    &S::dblClickCommand,
+    &S::openFile,
+    &S::defaultEditor,
+    &S::maximiseFormX,
+    &S::maximiseFormY,
+};
+
 } // namespace
+
+std::span<const BalloonRow> balloonRows() {
+    return kBalloons;
+}
+
+std::span<const SettingField> saveOrder() {
+    return kSaveOrder;
+}
 
 std::span<const TabRow> tabRows() {
     return kTabs;

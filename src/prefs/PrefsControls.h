@@ -100,6 +100,18 @@ struct FillStep {
 };
 std::span<const FillStep> fillOrder();
 
+// The help balloons of single controls (those of the tabs' frames are in the tab table).
+struct BalloonRow {
+    const char *control;
+    const char *title;
+    const char *text;
+    SettingField gate;
+};
+std::span<const BalloonRow> balloonRows();
+
+// The keys Save writes, in the order it writes them.
+std::span<const SettingField> saveOrder();
+
 // The window's design.
 inline constexpr int kDesignClientWidth = 8970;
 inline constexpr int kDesignClientHeight = 10440;

@@ -67,6 +67,43 @@ bool planetPrefs::sampleWidgetPosition() {
     return true;
 }
 
+// The box's state, at once, in memory; the file gets it with the next Save. Greyed, the box
+// says neither, and the setting stays.
+bool planetPrefs::takeCheck(const char *box, SettingField field) {
+    const Qt::CheckState state = control<prefs::CheckBox>(box)->checkState();
+    if (state != Qt::PartiallyChecked)
+        context_.store.setValue(field,
+                                state == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+    return state == Qt::Checked;
+}
+
+// The taskbar follows at the next Save.
+void planetPrefs::chkShowTaskbar_Click() {
+    step("chkShowTaskbar_Click", [&] { takeCheck("chkShowTaskbar", &Settings::showTaskbar); });
+}
+
+// The balloons read the setting each time the mouse moves.
+void planetPrefs::chkEnableBalloonTooltips_Click() {
+    step("chkEnableBalloonTooltips_Click",
+         [&] { takeCheck("chkEnableBalloonTooltips", &Settings::enableBalloonTooltips); });
+}
+
+// The widget reads the setting on every drag and wheel turn.
+void planetPrefs::chkIgnoreMouse_Click() {
+    step("chkIgnoreMouse_Click", [&] { takeCheck("chkIgnoreMouse", &Settings::ignoreMouse); });
+}
+
+// The double-click reads the setting each time; the menu's check marks follow at once.
+void planetPrefs::chkGaugeFunctions_Click() {
+    step("chkGaugeFunctions_Click", [&] {
+        if (control<prefs::CheckBox>("chkGaugeFunctions")->checkState() == Qt::PartiallyChecked)
+            return;
+        const bool on = takeCheck("chkGaugeFunctions", &Settings::gaugeFunctions);
+        if (hooks_.menuForm)
+            hooks_.menuForm().setFunctionsChecks(on);
+    });
+}
+
 void planetPrefs::cmbScrollWheelDirection_Click() {
     ErrorTrap(context_.services, site("cmbScrollWheelDirection_Click")).step([&] {
         if (cwPlanet *p = planet())

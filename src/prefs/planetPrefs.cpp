@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -15,6 +17,7 @@
 #include "prefs/PrefsBinder.h"
 #include "prefs/PrefsWidgets.h"
 #include "prefs/TabButton.h"
+#include "prefs/Tooltips.h"
 #include "settings/SettingsStore.h"
 #include "system/ErrorTrap.h"
 #include "widget/WidgetContext.h"
@@ -55,7 +58,11 @@ planetPrefs::planetPrefs(WidgetContext &context, Placement &placement, Hooks hoo
     , context_(context)
     , placement_(placement)
     , hooks_(std::move(hooks))
-    , binder_(std::make_unique<PrefsBinder>(context.store)) {
+    , binder_(std::make_unique<PrefsBinder>(context.store, [this] {
+        // The user's first change makes something to save.
+        if (QWidget *save = control("btnSave"))
+            save->setEnabled(true);
+    })) {
     setObjectName(QStringLiteral("planetPrefs"));
     setWindowTitle(QStringLiteral("Nerith Preferences"));
     setMouseTracking(true);
@@ -68,6 +75,8 @@ planetPrefs::planetPrefs(WidgetContext &context, Placement &placement, Hooks hoo
     createTabs();
     createControls();
     bindControls();
+    connectButtons();
+    buildMenu();
 }
 
 planetPrefs::~planetPrefs() = default;
@@ -155,13 +164,35 @@ void planetPrefs::createControls() {
     control("txtPrefsFontCurrentSize")->hide();
     control("lblCurrentFontsTab")->hide();
     control("chkEnableResizing")->hide();
-    QWidget *about = contentFrame(Tab::About);
-    for (QWidget *w :
-         {about, control("txtAboutText"), control<QPlainTextEdit>("txtAboutText")->viewport(),
-          control("fraScrollbarCover")}) {
-        w->setMouseTracking(true);
-        w->installEventFilter(this);
+    watchHelpAndMenus();
+}
+
+// The windows that show a balloon when the mouse rests on them, those that open the window's
+// menu on a right click, and those whose mouse moves uncover the About text's scroll bar.
+void planetPrefs::watchHelpAndMenus() {
+    auto *about = control<QPlainTextEdit>("txtAboutText");
+    for (const TabRow &row : tabRows()) {
+        helpOwners_ << contentFrame(row.tab);
+        menuOwners_ << contentFrame(row.tab);
+        if (row.innerFrame) {
+            helpOwners_ << control(QLatin1String(row.innerFrame));
+            menuOwners_ << control(QLatin1String(row.innerFrame));
+        }
     }
+    menuOwners_.remove(contentFrame(Tab::Position));
+    for (const BalloonRow &b : balloonRows())
+        helpOwners_ << control(QLatin1String(b.control));
+    QSet<QObject *> watched = helpOwners_ + menuOwners_;
+    watched << contentFrame(Tab::Position) << about << about->viewport()
+            << control("fraScrollbarCover");
+    for (QObject *o : std::as_const(watched)) {
+        static_cast<QWidget *>(o)->setMouseTracking(true);
+        o->installEventFilter(this);
+    }
+    // The About text's own edit menu gives way to the window's.
+    about->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(about, &QWidget::customContextMenuRequested, this,
+            [this, about](QPoint at) { popUpMenu(about->mapToGlobal(at)); });
 }
 
 QWidget *planetPrefs::createControl(const ControlRow &row, QWidget *parent) {
@@ -228,6 +259,10 @@ QWidget *planetPrefs::createControl(const ControlRow &row, QWidget *parent) {
 void planetPrefs::bindControls() {
     // The controls whose change acts on the widget; the others only wait for Save.
     static const QHash<QString, void (planetPrefs::*)()> kHandlers = {
+        {QStringLiteral("chkShowTaskbar"), &planetPrefs::chkShowTaskbar_Click},
+        {QStringLiteral("chkEnableBalloonTooltips"), &planetPrefs::chkEnableBalloonTooltips_Click},
+        {QStringLiteral("chkIgnoreMouse"), &planetPrefs::chkIgnoreMouse_Click},
+        {QStringLiteral("chkGaugeFunctions"), &planetPrefs::chkGaugeFunctions_Click},
         {QStringLiteral("cmbScrollWheelDirection"), &planetPrefs::cmbScrollWheelDirection_Click},
         {QStringLiteral("cmbAspectHidden"), &planetPrefs::cmbAspectHidden_Click},
         {QStringLiteral("cmbDebug"), &planetPrefs::cmbDebug_Click},
@@ -247,6 +282,24 @@ void planetPrefs::bindControls() {
     }
 }
 
+void planetPrefs::connectButtons() {
+    static const QHash<QString, void (planetPrefs::*)()> kButtons = {
+        {QStringLiteral("btnSave"), &planetPrefs::btnSave_Click},
+        {QStringLiteral("btnCancel"), &planetPrefs::btnCancel_Click},
+        {QStringLiteral("btnHelp"), &planetPrefs::btnHelp_Click},
+        {QStringLiteral("btnOpenFile"), &planetPrefs::btnOpenFile_Click},
+        {QStringLiteral("btnDefaultEditor"), &planetPrefs::btnDefaultEditor_Click},
+        {QStringLiteral("btnDonate"), &planetPrefs::btnDonate_Click},
+        {QStringLiteral("btnFacebook"), &planetPrefs::btnFacebook_Click},
+        {QStringLiteral("btnUpdate"), &planetPrefs::btnUpdate_Click},
+        {QStringLiteral("btnAboutDebugInfo"), &planetPrefs::btnAboutDebugInfo_Click},
+    };
+    for (auto it = kButtons.cbegin(); it != kButtons.cend(); ++it) {
+        connect(control<QPushButton>(it.key().toLatin1().constData()), &QPushButton::clicked, this,
+                [this, click = it.value()] { (this->*click)(); });
+    }
+}
+
 void planetPrefs::Form_Load() {
     step("Form_Load", [&] {
         resizingEnabled_ = false;
@@ -260,6 +313,7 @@ void planetPrefs::Form_Load() {
         control("btnSave")->setEnabled(false);
         readPrefsPosition();
         setframeHeights();
+        setPrefsTooltips();
         populatePrefsComboBoxes();
         adjustPrefsControls();
         adjustPrefsTheme();
@@ -273,6 +327,7 @@ void planetPrefs::Form_Load() {
 void planetPrefs::Form_Unload() {
     prefsLoaded_ = false;
     writePrefsPosition();
+    modTooltips::DestroyToolTip();
     positionTimer.stop();
     hide();
 }
@@ -288,8 +343,18 @@ bool planetPrefs::IsVisible() const {
 void planetPrefs::closeEvent(QCloseEvent *event) {
     // Closed from its title bar: unloaded as by its Close button.
     event->ignore();
-    if (hooks_.unload)
-        hooks_.unload();
+    btnCancel_Click();
+}
+
+void planetPrefs::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape)
+        btnCancel_Click();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void planetPrefs::contextMenuEvent(QContextMenuEvent *event) {
+    popUpMenu(event->globalPos());
 }
 
 // The cover of the About text's scroll bar: the bar shows while the mouse is over the text, and
@@ -302,14 +367,39 @@ void planetPrefs::mouseMoveEvent(QMouseEvent *event) {
 bool planetPrefs::eventFilter(QObject *watched, QEvent *event) {
     QWidget *cover = control("fraScrollbarCover");
     auto *about = control<QPlainTextEdit>("txtAboutText");
-    if (event->type() == QEvent::MouseMove && cover && about) {
+    switch (event->type()) {
+    case QEvent::MouseMove:
         if (watched == contentFrame(Tab::About))
             cover->show();
         else if (watched == about || watched == about->viewport() || watched == cover)
             cover->hide();
-    } else if (event->type() == QEvent::FocusIn && watched == about && cover) {
+        if (helpOwners_.contains(watched)) {
+            // Over the owner itself, not over one of its controls that passed the move on.
+            auto *owner = static_cast<QWidget *>(watched);
+            if (!owner->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
+                showBalloon(owner);
+            // A frame has no use for the move; passed on to the frame round it, it would give
+            // that frame's balloon instead.
+            if (menuOwners_.contains(watched) || watched == contentFrame(Tab::Position))
+                return true;
+        }
+        break;
+    case QEvent::FocusIn:
         // Reading the text from the keyboard shows where in it one is.
-        cover->hide();
+        if (watched == about)
+            cover->hide();
+        break;
+    case QEvent::ContextMenu:
+        // The outer Position frame has no menu of its own, and passes on none.
+        if (watched == contentFrame(Tab::Position))
+            return true;
+        if (menuOwners_.contains(watched)) {
+            popUpMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        }
+        break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }

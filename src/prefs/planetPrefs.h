@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,8 +15,10 @@
 #include "system/ErrorTrap.h"
 #include "widget/WidgetContext.h"
 
+class QAction;
 class QGroupBox;
 class QLineEdit;
+class QMenu;
 
 namespace nerith {
 
@@ -41,6 +44,7 @@ public:
         std::function<cfMain *()> windows; // the widget's windows; null while there are none
         std::function<MenuForm &()> menuForm;
         std::function<void()> unload; // the window asks to be unloaded (closed by the user)
+        std::function<void()> adjustMainControls; // applies the settings to the widget
     };
 
     planetPrefs(WidgetContext &context, Placement &placement, Hooks hooks);
@@ -102,7 +106,30 @@ public:
     // Applies a font to every text control (PrefsFont.cpp).
     void changeFormFont(const QString &face, int size, bool italic, QRgb colour);
 
+    // The buttons (PrefsSave.cpp).
+    void btnSave_Click();
+    void btnCancel_Click();
+    void btnHelp_Click();
+    void btnOpenFile_Click();
+    void btnDefaultEditor_Click();
+    void btnDonate_Click();
+    void btnFacebook_Click();
+    void btnUpdate_Click();
+    void btnAboutDebugInfo_Click();
+
+    // Tooltips, balloons and the window's menu (PrefsHelp.cpp).
+    void setPrefsTooltips();
+    QMenu *prefsMnuPopmenu() const { return prefsMnuPopmenu_; }
+    QAction *menuEntry(const QString &name) const { return menuEntries_.value(name); }
+    void mnuAbout_Click();
+    void mnuCoffee_Click();
+    void mnuSupport_Click();
+
     // The handlers of the setting controls that act on the widget (PrefsHandlers.cpp).
+    void chkShowTaskbar_Click();
+    void chkEnableBalloonTooltips_Click();
+    void chkIgnoreMouse_Click();
+    void chkGaugeFunctions_Click();
     void cmbScrollWheelDirection_Click();
     void cmbAspectHidden_Click();
     void cmbDebug_Click();
@@ -117,6 +144,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -126,6 +155,8 @@ private:
     void createTabs();
     QWidget *createControl(const prefs::ControlRow &row, QWidget *parent);
     void bindControls();
+    void connectButtons();
+    void watchHelpAndMenus();
     void fillStoredFont();
     void sampleLockedPosition();
     // The widget's window, and the position boxes of the screen's orientation now.
@@ -136,6 +167,14 @@ private:
     bool sampleWidgetPosition();
     void setIconImages(const char *shade);
     void refreshPalettes();
+    void browseFor(const char *procedure, const char *box);
+    void buildMenu();
+    void popUpMenu(QPoint globalPos);
+    void showBalloon(QWidget *owner);
+    void showBalloonIf(QWidget *owner, SettingField gate, const char *title, const char *text);
+    static QString wrappedTip(const QString &tip);
+    // Sets a setting in memory from a check box, as its live handlers do.
+    bool takeCheck(const char *box, SettingField field);
     static bool isTextControl(const QWidget *w);
     void layOutVersion();
     // Runs a procedure that reports its own errors by the program's convention.
@@ -152,6 +191,9 @@ private:
     QHash<QString, QWidget *> controls_;
     QHash<prefs::Tab, prefs::TabButton *> tabButtons_;
     QHash<prefs::Tab, QGroupBox *> contentFrames_;
+    QSet<QObject *> helpOwners_, menuOwners_;
+    QMenu *prefsMnuPopmenu_ = nullptr;
+    QHash<QString, QAction *> menuEntries_;
 
     bool prefsLoaded_ = false;
     bool resizingEnabled_ = false;

@@ -20,6 +20,9 @@ QString revealInFileManagerCaption() {
 QString openHelpCaption() {
     return QStringLiteral("Open Help CHM");
 }
+QString executableName() {
+    return QStringLiteral("nerith.exe");
+}
 QString startWithSystemCaption() {
     return QStringLiteral("Run this widget at Windows Startup *");
 }
@@ -57,6 +60,9 @@ QString revealInFileManagerCaption() {
 }
 QString openHelpCaption() {
     return QStringLiteral("Open Help");
+}
+QString executableName() {
+    return QStringLiteral("nerith");
 }
 QString startWithSystemCaption() {
     return QStringLiteral("Run this widget at start-up *");

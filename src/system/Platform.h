@@ -19,6 +19,9 @@ bool openReadersBlockReplacing();
 // The menu entries that name the system's own file manager and help viewer.
 QString revealInFileManagerCaption();
 QString openHelpCaption();
+// The program's file in its folder.
+QString executableName();
+
 // The preferences' check box that starts the widget with the user's session.
 QString startWithSystemCaption();
 QString startWithSystemTooltip();

@@ -25,6 +25,8 @@ public:
     QList<QRect> screenGeometries() override;
     // Dialogs (QtDialogs.cpp).
     QString openFileName(const OpenFileRequest &request) override;
+    // The start-with-the-session entry (QtStartup.cpp).
+    bool savestring(const QString &name, const QString &program, bool on) override;
 
 private:
 #ifndef Q_OS_WIN

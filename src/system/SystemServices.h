@@ -66,6 +66,11 @@ public:
     // The open-file dialog: the full path of the chosen file, which need not exist yet, or
     // empty text when the user cancels.
     virtual QString openFileName(const OpenFileRequest &request) = 0;
+
+    // The entry `name` that starts `program` with the user's session, or, when `on` is false,
+    // the same entry switched off: on Windows a value of the current user's Run key, elsewhere
+    // an XDG autostart entry. Returns whether the entry was written.
+    virtual bool savestring(const QString &name, const QString &program, bool on) = 0;
 };
 
 } // namespace nerith

@@ -58,3 +58,11 @@ class AccessibilityBus:
 
     def press(self, role, name):
         return self._probe("press", role, name) == "pressed"
+
+    def set_value(self, role, name, value):
+        return self._probe("set", role, name, str(value)) == "set"
+
+    def extents(self, role, name):
+        """(x, y, width, height) of the object on the screen."""
+        out = self._probe("extents", role, name)
+        return tuple(json.loads(out)) if out.startswith("[") else None

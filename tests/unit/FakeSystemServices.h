@@ -33,6 +33,12 @@ public:
     QList<QRect> screens; // empty: one screen of screenSize at the origin
     std::vector<OpenFileRequest> fileDialogs;
     std::deque<QString> fileAnswers; // next chosen paths; a cancel when empty
+    struct StartupEntry {
+        QString name, program;
+        bool on;
+    };
+    std::vector<StartupEntry> startupEntries;
+    bool startupWritten = true;
 
     MsgAnswer messageBox(const QString &text, const QString &title, MsgIcon icon,
                          MsgButtons buttons) override {
@@ -58,6 +64,10 @@ public:
     QPointF logicalDotsPerInch() override { return dpi; }
     QList<QRect> screenGeometries() override {
         return screens.isEmpty() ? QList<QRect>{QRect(QPoint(0, 0), screenSize)} : screens;
+    }
+    bool savestring(const QString &name, const QString &program, bool on) override {
+        startupEntries.push_back({name, program, on});
+        return startupWritten;
     }
     QString openFileName(const OpenFileRequest &request) override {
         fileDialogs.push_back(request);
