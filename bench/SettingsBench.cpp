@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 
 using namespace nerith;
@@ -9,57 +10,21 @@ namespace {
 
 const QString kSection = QStringLiteral("Software\\Nerith");
 
-// Every key the program keeps, with a typical value each.
-const std::pair<const char *, const char *> kKeys[] = {
-    {"startup", "1"},
-    {"gaugeFunctions", "1"},
-    {"planetSelection", "0"},
-    {"enableTooltips", "1"},
-    {"enableBalloonTooltips", "1"},
-    {"showTaskbar", "0"},
-    {"gaugeSize", "25"},
-    {"scrollWheelDirection", "1"},
-    {"aspectHidden", "0"},
-    {"widgetPosition", "0"},
-    {"widgetLandscape", "0"},
-    {"widgetPortrait", "0"},
-    {"landscapeHoffset", "1200"},
-    {"landscapeYoffset", "80"},
-    {"portraitHoffset", "600"},
-    {"portraitYoffset", "120"},
-    {"vLocationPercPrefValue", "7.5"},
-    {"hLocationPercPrefValue", "62.5"},
-    {"prefsFont", "times new roman"},
-    {"prefsFontSize", "8"},
-    {"prefsFontItalics", "false"},
-    {"prefsFontColour", "0"},
-    {"enableSounds", "1"},
-    {"debug", "0"},
-    {"dblClickCommand", "%SystemRoot%\\system32\\timedate.cpl"},
-    {"openFile", "C:\\Users\\someone\\Documents\\notes.txt"},
-    {"defaultEditor", "C:\\Program Files\\Editor\\editor.exe"},
-    {"maximiseFormX", " 1433"},
-    {"maximiseFormY", " 211"},
-    {"lastSelectedTab", "general"},
-    {"skinTheme", "dark"},
-    {"windowLevel", "1"},
-    {"preventDragging", "0"},
-    {"opacity", "100"},
-    {"widgetHidden", "0"},
-    {"hidingTime", "0"},
-    {"ignoreMouse", "0"},
-    {"firstTimeRun", "false"},
-    {"formXPos", "3240"},
-    {"formYPos", "1890"},
-};
+// A typical value for every key: its default, or a position, an offset or a path.
+QString typicalValue(const SettingKey &key) {
+    return key.defaultValue ? QString::fromLatin1(key.defaultValue)
+                            : QStringLiteral("C:\\Users\\someone\\Documents\\1433.txt");
+}
 
 // A settings file holding every key, in a folder of its own that lives as long as the case.
 class FullSettingsFile {
 public:
     FullSettingsFile() {
         file = folder.path() + "/settings.ini";
-        for (const auto &[key, value] : kKeys)
-            sPutINISetting(kSection, key, QString::fromUtf8(value), file);
+        QList<KeyWrite> writes;
+        for (const SettingKey &key : settingKeys())
+            writes.append({key.keyName(), typicalValue(key)});
+        putINISettings(kSection, writes, file);
     }
     QTemporaryDir folder;
     QString file;
@@ -68,7 +33,7 @@ public:
 void BM_fGetINISetting(benchmark::State &state) {
     const FullSettingsFile settings;
     // The last key is the slowest to find.
-    const QString key = QString::fromUtf8(std::end(kKeys)[-1].first);
+    const QString key = settingKeys().back().keyName();
     for (auto _ : state)
         benchmark::DoNotOptimize(fGetINISetting(kSection, key, settings.file));
 }
@@ -80,7 +45,8 @@ void BM_sPutINISetting(benchmark::State &state) {
     int turn = 0;
     // Alternate values, so that every call really rewrites the file.
     for (auto _ : state)
-        sPutINISetting(kSection, QStringLiteral("maximiseFormX"), values[turn ^= 1], settings.file);
+        sPutINISetting(kSection, settingKey(&Settings::maximiseFormX).keyName(), values[turn ^= 1],
+                       settings.file);
 }
 BENCHMARK(BM_sPutINISetting)
     ->Repetitions(5)

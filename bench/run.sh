@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Builds Nerith (optimised, with debug info) and runs the benchmarks: the whole-process
-# figures of the real widget on a private X desktop, then the Google Benchmark binary.
-# NERITH_IDLE_SECONDS shortens the 60 s idle measurement for a quick look.
+# Builds Nerith (optimised, with debug info) and runs the benchmarks: the real widget against a
+# bare Qt window on a private X desktop (bench/compare.py), then the Google Benchmark binary.
+# NERITH_IDLE_SECONDS shortens the 60 s idle measurement for a quick look; arguments go to the
+# Google Benchmark binary.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/deps.sh --test
 cmake -S . -B build -G Ninja -DNERITH_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --target nerith nerith_bench
+cmake --build build --target nerith nerith_bare nerith_bench
 
-echo "=== whole process ==="
-NERITH_BIN="${NERITH_BIN:-$PWD/build/nerith}" /usr/bin/python3 bench/process_metrics.py
+echo "=== widget against a bare Qt window ==="
+NERITH_BIN="${NERITH_BIN:-$PWD/build/nerith}" /usr/bin/python3 bench/compare.py
 echo
-echo "=== nerith_bench ==="
+echo "=== nerith_bench (budget: BM_RepaintPlanet/120 under 1 ms) ==="
 build/bench/nerith_bench "$@"

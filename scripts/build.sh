@@ -1,20 +1,18 @@
 #!/usr/bin/env bash
 # Configures and builds Nerith with warnings as errors: build/nerith, or with --asan the
-# sanitizer build of the unit tests in build-asan/.
+# sanitizer build of the unit tests in build-asan/. Installs nothing: run.sh and test.sh do.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 asan=0
-deps_args=()
 for arg in "$@"; do
   case "$arg" in
     --asan) asan=1 ;;
-    --test) deps_args=(--test) ;;
-    *) echo "usage: $0 [--asan] [--test]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--asan]" >&2; exit 2 ;;
   esac
 done
 
-bash scripts/deps.sh "${deps_args[@]}"
+jobs=$(nproc 2>/dev/null || echo 2)
 
 if [ "$asan" -eq 1 ]; then
   # Only the unit tests run under the sanitizers; the program and benchmarks are left out.
@@ -24,8 +22,8 @@ if [ "$asan" -eq 1 ]; then
   # Debug compiles faster than the default optimised build; the tests are short either way.
   cmake -S . -B build-asan -G Ninja -DNERITH_WERROR=ON -DNERITH_SANITIZE=ON -DNERITH_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=Debug
-  cmake --build build-asan --target nerith_unit_tests
+  cmake --build build-asan --target nerith_unit_tests -j "$jobs"
 else
   cmake -S . -B build -G Ninja -DNERITH_WERROR=ON
-  cmake --build build
+  cmake --build build -j "$jobs"
 fi

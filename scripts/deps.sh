@@ -1,30 +1,41 @@
 #!/usr/bin/env bash
-# Installs the system packages Nerith needs to build, run and test (--test: the test tools
-# too; --mingw: the Windows cross-compiler; --windows: all that scripts/windows.sh needs).
+# Installs the system packages Nerith needs to build, run and test (--test), and to build
+# and check its Debian package (--package). --kde and --gnome add the full desktops that the
+# end-to-end tests can run under besides openbox and XFCE (tests/e2e/desktops.sh). --mingw adds
+# the Windows cross-compiler; --windows all that scripts/windows.sh needs.
 # On Debian 12 it installs what is missing (as root, or through sudo);
 # elsewhere it prints what to install and stops.
 set -euo pipefail
 
 build_pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
   libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  libgl-dev libxkbcommon-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
-test_pkgs=(xvfb xauth openbox picom xdotool
+  libgl-dev libxkbcommon-dev libxcb1-dev libxcb-shape0-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+test_pkgs=(xvfb xauth openbox picom xdotool tint2
   x11-utils x11-xserver-utils imagemagick xserver-xorg-core xserver-xorg-video-dummy
-  xserver-xorg-input-libinput procps python3 python3-pytest)
+  xserver-xorg-input-libinput procps python3 python3-pytest
+  xfwm4 xfce4-panel wmctrl dbus at-spi2-core python3-pyatspi)
+kde_pkgs=(kwin-x11 plasma-workspace plasma-desktop)
+gnome_pkgs=(mutter gnome-shell)
+# Building the Debian package and checking what it installs.
+package_pkgs=(dpkg-dev desktop-file-utils appstream man-db gzip)
 mingw_pkgs=(g++-mingw-w64-x86-64-posix)
 # Cross-building Qt, GoogleTest and the program for Windows, checking them under Wine and
 # packing them. Qt's own build needs only its host tools (qt6-base-dev-tools, through
-# qt6-base-dev) and perl; its third-party code is bundled in the source.
+# qt6-base-dev) and perl; its third-party code is bundled in the source. chmcmd (fp-utils)
+# compiles the help file that the Windows program opens.
 windows_pkgs=("${mingw_pkgs[@]}" googletest wine64 nsis zip imagemagick xz-utils curl gpgv
-  dpkg-dev perl locales xvfb xauth x11-utils)
+  dpkg-dev perl locales xvfb xauth x11-utils fp-utils)
 
 want=("${build_pkgs[@]}")
 for arg in "$@"; do
   case "$arg" in
     --test) want+=("${test_pkgs[@]}") ;;
+    --package) want+=("${package_pkgs[@]}") ;;
+    --kde) want+=("${test_pkgs[@]}" "${kde_pkgs[@]}") ;;
+    --gnome) want+=("${test_pkgs[@]}" "${gnome_pkgs[@]}") ;;
     --mingw) want+=("${mingw_pkgs[@]}") ;;
     --windows) want+=("${windows_pkgs[@]}") ;;
-    *) echo "usage: $0 [--test] [--mingw] [--windows]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--test] [--package] [--kde] [--gnome] [--mingw] [--windows]" >&2; exit 2 ;;
   esac
 done
 

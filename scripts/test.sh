@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit tests, the same under
-# AddressSanitizer + UBSan, and the end-to-end tests on a private X desktop.
+# AddressSanitizer + UBSan, and the end-to-end tests on a private X desktop (openbox, then the
+# cases written for every desktop under XFCE).
 # Every stage runs; the script fails if any of them failed.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -41,10 +42,15 @@ fi
 if [ -x build/nerith ]; then
   stage "end-to-end tests" env NERITH_BIN="$PWD/build/nerith" \
     /usr/bin/python3 -m pytest -p no:cacheprovider tests/e2e -ra
+  # The lighter of the full desktops, for the cases written for every desktop.
+  stage "end-to-end tests (XFCE)" env NERITH_BIN="$PWD/build/nerith" NERITH_DESKTOP=xfce \
+    /usr/bin/python3 -m pytest -p no:cacheprovider tests/e2e -ra
 else
   results+=("FAIL  end-to-end tests (build/nerith not built)")
   failed=1
 fi
+
+stage "Debian package (build, install, check, remove)" bash scripts/package.sh --install-test
 
 echo
 echo "=== summary ==="

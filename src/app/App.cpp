@@ -1,13 +1,12 @@
 #include "app/App.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QWindow>
 
-#include "app/TimerHost.h"
 #include "menu/MenuForm.h"
-#include "placement/Hiding.h"
-#include "placement/Orientation.h"
 #include "settings/NumericValue.h"
-#include "settings/SettingsFile.h"
+#include "system/ErrorTrap.h"
 #include "system/SystemServices.h"
 #include "widget/HelpForm.h"
 #include "widget/WidgetForm.h"
@@ -25,7 +24,26 @@ constexpr ErrorSite site(const char *procedure) {
 
 App::App(SystemServices &services, Options options)
     : services_(services)
-    , options_(std::move(options)) {}
+    , options_(std::move(options))
+    , context_{services_, store_, images_, options_.programFolder}
+    , placement_(context_)
+    , preferences_(context_, placement_,
+                   {.windows = [this] { return widgetWindows_.get(); },
+                    .menuForm = [this]() -> MenuForm & { return menuForm(); },
+                    .unload = {},
+                    .adjustMainControls = [this] { adjustMainControls(); }}) {
+    QObject::connect(&store_, &SettingsStore::changed,
+                     [this](const SettingKey &key) { applySetting(key); });
+    images_.onDecodeFailure = [this](const AppError &e) {
+        ErrorTrap(services_, site("addImagesToImageList")).report(e.number(), e.what());
+    };
+    images_.onPictureReady = [this](const QString &) {
+        if (cwPlanet *planet = planetWidget())
+            planet->Widget().Refresh();
+        if (cwAbout *about = aboutWidget())
+            about->Widget().Refresh();
+    };
+}
 
 App::~App() = default;
 
@@ -38,204 +56,209 @@ cwAbout *App::aboutWidget() const {
 }
 
 MenuForm &App::menuForm() {
-    if (!menuForm_)
-        menuForm_.reset(new MenuForm(*this));
+    if (!menuForm_) {
+        menuForm_.reset(new MenuForm(
+            context_, placement_, widgetWindows_.get(),
+            {.openPreferences = [this] { preferences_.makeProgramPreferencesAvailable(); },
+             .reload = [this] { reloadWidget(); },
+             .quit = [this] { Form_Unload(); },
+             .helpForm = [this]() -> HelpForm & { return helpForm(); }}));
+    }
     return *menuForm_;
 }
 
 HelpForm &App::helpForm() {
     if (!helpForm_)
-        helpForm_.reset(new HelpForm(*this));
+        helpForm_.reset(new HelpForm(context_));
     return *helpForm_;
-}
-
-TimerHost &App::timers() {
-    if (!frmTimer_)
-        frmTimer_ = std::make_unique<TimerHost>(*this);
-    return *frmTimer_;
-}
-
-QString App::readSetting(const QString &key) const {
-    return fGetINISetting(settingsSection, key, settingsFile);
-}
-
-void App::writeSetting(const QString &key, const std::optional<QString> &value) {
-    sPutINISetting(settingsSection, key, value, settingsFile);
 }
 
 int App::main_routine() {
     ErrorTrap trap(services_, site("main_routine"));
     const QString argumentText = options_.argumentText;
-    trap.step([&] { initialiseGlobalVars(); });
+    initialiseGlobalVars();
     addImagesToImageList();
-    trap.step([&] {
-        const SettingsLocation location = getToolSettingsFile(services_);
-        settingsFolder = location.folder;
-        settingsFile = location.file;
-    });
-    trap.step([&] { readSettingsFile(settings, settingsSection, settingsFile); });
+    trap.step([&] { store_.locate(services_.appDataFolder()); });
+    store_.load();
     createFormOnCurrentDisplay();
-    makeVisibleFormElements(*this);
-    determineScreenDimensions(*this);
+    placement_.makeVisibleFormElements();
+    placement_.determineScreenDimensions();
     adjustMainControls();
-    mainScreen(*this);
+    placement_.mainScreen();
     handleUnhideMode(argumentText);
     if (ended_)
         return 0;
+    if (store_.value(&Settings::firstTimeRun) == u"true")
+        preferences_.makeProgramPreferencesAvailable();
     checkFirstTime();
     configureTimers();
-    if (loopRunning_ || !options_.runEventLoop)
+    if (loopRunning_ || !options_.runEventLoop) {
+        preferences_.load();
         return 0;
+    }
+    loadPreferencesAfterFirstPaint();
     loopRunning_ = true;
     const int exitCode = QApplication::exec();
     loopRunning_ = false;
     return exitCode;
 }
 
-void App::initialiseGlobalVars() {
-    settingsSection = QStringLiteral("Software\\Nerith");
-    for (const SettingKey &key : settingKeys()) {
-        if (key.readAtStart)
-            (settings.*key.field).clear();
+namespace {
+// Runs `then` once, after the window it watches has first been painted on the screen.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget *window, std::function<void()> then)
+        : QObject(window)
+        , window_(window)
+        , then_(std::move(then)) {
+        window->installEventFilter(this);
     }
-    settingsFolder.clear();
-    settingsFile.clear();
-    aspectRatio.clear();
-    screen = ScreenMeasures{};
-    minutesToHide = 0;
-    revealWidgetTimerCount = 0;
-    shiftPressed = false;
-    lastButtonFaceColour = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        // A paint before the window is exposed goes to a buffer nobody sees yet.
+        const QWindow *native = window_->windowHandle();
+        if (event->type() == QEvent::Paint && native && native->isExposed()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                then_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget *window_;
+    std::function<void()> then_;
+};
+} // namespace
+
+// The hidden preferences window takes a while to build: the planet shows first.
+void App::loadPreferencesAfterFirstPaint() {
+    WidgetForm *form = widgetWindows_ ? widgetWindows_->planetForm() : nullptr;
+    if (!form) {
+        preferences_.load();
+        return;
+    }
+    new AfterFirstPaint(form, [this] { preferences_.load(); });
+}
+
+void App::initialiseGlobalVars() {
+    store_.reset();
+    placement_.reset();
 }
 
 void App::addImagesToImageList() {
-    ErrorTrap(services_, {"addImagesToImageList", ModuleKind::Module, "modMain"}).step([&] {
-        imageList.clear();
-        const QString images = options_.programFolder + QStringLiteral("/resources/images/");
-        imageList.addFile(QStringLiteral("about"), images + QStringLiteral("about.png"));
-        imageList.addFile(QStringLiteral("planet"), images + QStringLiteral("nerith.png"), true);
+    // Each picture on its own: a missing About picture must not take the planet with it. The
+    // planet comes in the sizes it is shown at most (the default zoom, on ordinary and dense
+    // screens) besides the large ones, so that it is decoded only as large as it shows.
+    ErrorTrap trap(services_, site("addImagesToImageList"));
+    images_.clear();
+    const QString images = options_.programFolder + QStringLiteral("/resources/images/");
+    const auto files = [&images](std::initializer_list<const char *> names) {
+        QStringList paths;
+        for (const char *name : names)
+            paths << images + QLatin1String(name);
+        return paths;
+    };
+    trap.step([&] {
+        images_.addFile(QStringLiteral("about"), images + QStringLiteral("about.png"),
+                        {.otherSizes = files({"about@2x.png"}), .fallback = {}});
     });
+    const QImage plain = cwPlanet::plainPicture();
+    const bool planetAdded = trap.step([&] {
+        images_.addFile(QStringLiteral("planet"), images + QStringLiteral("nerith.png"),
+                        {.otherSizes = files({"nerith-143.png", "nerith-285.png", "nerith@2x.png"}),
+                         .fallback = plain});
+    });
+    if (!planetAdded)
+        images_.addImage(QStringLiteral("planet"), plain);
 }
 
 void App::createFormOnCurrentDisplay() {
-    ErrorTrap(services_, {"createFormOnCurrentDisplay", ModuleKind::Module, "modMain"}).step([&] {
+    ErrorTrap(services_, site("createFormOnCurrentDisplay")).step([&] {
         const QList<QRect> screens = services_.screenGeometries();
         if (screens.isEmpty())
             throw AppError(5, QStringLiteral("No display"));
-        widgetWindows_ = std::make_unique<cfMain>(*this);
+        widgetWindows_ = std::make_unique<cfMain>(
+            context_,
+            cfMain::Hooks{.reload = [this] { reloadWidget(); },
+                          .quit = [this] { Form_Unload(); },
+                          .maySavePosition = [this] { return !preferences_.IsVisible(); }});
+        placement_.attach(widgetWindows_.get());
         widgetWindows_->InitAndShowAsFreeForm(screens.first().x(), screens.first().y(),
                                               QStringLiteral("planet Widget"));
     });
 }
 
-void App::adjustMainControls() {
-    ErrorTrap(services_, site("adjustMainControls")).step([&] {
-        validateInputs(settings);
-        cwPlanet *planet = planetWidget();
-        if (planet) {
-            planet->setZoom(numericValue(settings.gaugeSize) / 100);
-            planet->setZoomDirection(settings.scrollWheelDirection == u"0"
-                                         ? QStringLiteral("up")
-                                         : QStringLiteral("down"));
-            if (!planet->Hidden()) {
-                planet->setOpacity(numericValue(settings.opacity) / 100);
-                planet->Widget().Refresh();
-            }
-            planet->setLocked(settings.preventDragging != u"0");
-            planet->onContextMenu = [this] { menuForm().popUp(); };
-        }
-        MenuForm &menu = menuForm();
-        menu.setFunctionsChecks(settings.gaugeFunctions == u"1");
-        menu.setEditEntry(settings.debug == u"1" && !settings.defaultEditor.isEmpty(),
-                          settings.defaultEditor);
-        menu.setLockCheck(settings.preventDragging != u"0");
-        if (WidgetForm *form = widgetWindows_ ? widgetWindows_->planetForm() : nullptr)
-            form->setTaskbarButton(settings.showTaskbar != u"0");
-        if (widgetWindows_) {
-            widgetWindows_->setWindowZordering();
-            widgetWindows_->setMainTooltips();
-        }
-        setHidingTime(*this);
-        if (minutesToHide > 0)
-            menu.setHideMinutes(minutesToHide);
-    });
-}
-
 void App::checkFirstTime() {
-    ErrorTrap(services_, site("checkFirstTime")).step([&] {
-        if (settings.firstTimeRun == u"true") {
-            settings.firstTimeRun = QStringLiteral("false");
-            writeSetting(QStringLiteral("firstTimeRun"), settings.firstTimeRun);
-        }
-    });
+    if (store_.value(&Settings::firstTimeRun) == u"true")
+        store_.set(&Settings::firstTimeRun, QStringLiteral("false"));
 }
 
 void App::configureTimers() {
-    ErrorTrap trap(services_, site("configureTimers"));
-    trap.step([&] { timers().rotationTimer.start(); });
-    trap.step([&] { timers().settingsTimer.start(); });
+    placement_.frmTimer().rotationTimer.start();
+    placement_.frmTimer().settingsTimer.start();
 }
 
 void App::handleUnhideMode(const QString &argumentText) {
     if (argumentText != u"unhide")
         return;
-    ErrorTrap trap(services_, site("handleUnhideMode"));
-    trap.step([&] { settings.unhide = QStringLiteral("true"); });
-    trap.step([&] { writeSetting(QStringLiteral("unhide"), settings.unhide); });
-    trap.step([&] { Form_Unload(); });
+    store_.set(&Settings::unhide, QStringLiteral("true"));
+    Form_Unload();
     ended_ = true;
 }
 
 void App::reloadWidget() {
-    ErrorTrap trap(services_, site("reloadWidget"));
-    trap.step([&] { unloadAllForms(false); });
-    trap.step([&] { main_routine(); });
+    unloadAllForms(false);
+    main_routine();
 }
 
 void App::Form_Unload() {
-    ErrorTrap trap(services_, {"Form_Unload", ModuleKind::Form, "frmTimer"});
-    WidgetForm *form = widgetWindows_ ? widgetWindows_->planetForm() : nullptr;
-    trap.step([&] {
-        if (form)
-            settings.maximiseFormX = positionText(form->Left());
-    });
-    trap.step([&] {
-        if (form)
-            settings.maximiseFormY = positionText(form->Top());
-    });
-    trap.step([&] {
-        if (!form)
-            return;
-        writeSetting(QStringLiteral("maximiseFormX"), settings.maximiseFormX);
-        writeSetting(QStringLiteral("maximiseFormY"), settings.maximiseFormY);
-    });
-    trap.step([&] { unloadAllForms(true); });
+    if (WidgetForm *form = widgetWindows_ ? widgetWindows_->planetForm() : nullptr) {
+        const QString x = positionText(form->Left()), y = positionText(form->Top());
+        const Settings &known = store_.settings();
+        // A position that another copy wrote since this copy last read or wrote it is newer,
+        // and stays.
+        store_.update([&](const SettingsStore::Reader &now) {
+            using Writes = QList<std::pair<SettingField, std::optional<QString>>>;
+            const auto same = [](const QString &a, const QString &b) {
+                return numericValue(a) == numericValue(b);
+            };
+            if (!same(now(&Settings::maximiseFormX), known.maximiseFormX) ||
+                !same(now(&Settings::maximiseFormY), known.maximiseFormY))
+                return Writes{};
+            return Writes{{&Settings::maximiseFormX, x}, {&Settings::maximiseFormY, y}};
+        });
+        store_.setValue(&Settings::maximiseFormX, x);
+        store_.setValue(&Settings::maximiseFormY, y);
+    }
+    unloadAllForms(true);
 }
 
 void App::unloadAllForms(bool endProgram) {
-    ErrorTrap(services_, site("unloadAllForms")).step([&] {
-        if (cwAbout *about = aboutWidget())
-            about->Widgets().removeAll();
-        if (cwPlanet *planet = planetWidget())
-            planet->Widgets().removeAll();
-        if (helpForm_)
-            helpForm_->unload();
-        if (frmTimer_)
-            frmTimer_->unload();
-        if (menuForm_)
-            menuForm_->unload();
-        if (widgetWindows_)
-            widgetWindows_->unloadForms();
-        helpForm_.reset();
-        widgetWindows_.reset();
-        frmTimer_.reset();
-        menuForm_.reset();
-        if (endProgram) {
-            ended_ = true;
-            if (loopRunning_)
-                QCoreApplication::exit(0);
-        }
-    });
+    if (cwAbout *about = aboutWidget())
+        about->Widgets().removeAll();
+    if (cwPlanet *planet = planetWidget())
+        planet->Widgets().removeAll();
+    preferences_.unload();
+    if (helpForm_)
+        helpForm_->unload();
+    placement_.unloadTimers();
+    if (menuForm_)
+        menuForm_->unload();
+    placement_.attach(nullptr);
+    if (widgetWindows_)
+        widgetWindows_->unloadForms();
+    helpForm_.reset();
+    widgetWindows_.reset();
+    menuForm_.reset();
+    if (endProgram) {
+        ended_ = true;
+        if (loopRunning_)
+            QCoreApplication::exit(0);
+    }
 }
 
 } // namespace nerith

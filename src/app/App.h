@@ -1,14 +1,15 @@
 #pragma once
 
 #include <memory>
-#include <optional>
+#include <span>
 
 #include <QString>
 
-#include "app/ErrorReport.h"
-#include "placement/ScreenGeometry.h"
-#include "settings/Settings.h"
+#include "placement/Placement.h"
+#include "prefs/Preferences.h"
+#include "settings/SettingsStore.h"
 #include "widget/ImageList.h"
+#include "widget/WidgetContext.h"
 
 namespace nerith {
 
@@ -16,13 +17,12 @@ class SystemServices;
 class cfMain;
 class cwPlanet;
 class cwAbout;
-class TimerHost;
 class MenuForm;
 class HelpForm;
 
-// The program's one application object: the global state that every part reads, the forms
-// it owns, start-up, reload and quit. Main makes one; tests make their own with a temporary
-// settings folder and the fake services.
+// The program's one application object: it owns the settings, the pictures and the forms,
+// wires the layers together and runs start-up, reload and quit. Main makes one; tests make
+// their own with a temporary settings folder and the fake services.
 class App {
 public:
     struct Options {
@@ -49,44 +49,49 @@ public:
     void Form_Unload();
     void unloadAllForms(bool endProgram);
 
-    // Reading and writing one key of the settings file.
-    QString readSetting(const QString &key) const;
-    void writeSetting(const QString &key, const std::optional<QString> &value);
-
     SystemServices &services() { return services_; }
+    SettingsStore &store() { return store_; }
+    Placement &placement() { return placement_; }
+    ImageList &images() { return images_; }
     const QString &programFolder() const { return options_.programFolder; }
     bool ended() const { return ended_; }
 
     cfMain *widgetWindows() const { return widgetWindows_.get(); }
     cwPlanet *planetWidget() const;
     cwAbout *aboutWidget() const;
-    TimerHost *frmTimer() const { return frmTimer_.get(); }
+    TimerHost *frmTimer() const { return placement_.frmTimerIfLoaded(); }
     // The menu host and the help window, created on first use.
     MenuForm &menuForm();
     HelpForm &helpForm();
-
-    // The global state.
-    Settings settings;
-    QString settingsSection;
-    QString settingsFolder;
-    QString settingsFile;
-    ScreenMeasures screen;
-    QString aspectRatio;
-    int minutesToHide = 0;
-    int revealWidgetTimerCount = 0;
-    unsigned lastButtonFaceColour = 0;
-    bool shiftPressed = false;
-    ImageList imageList;
+    Preferences &preferences() { return preferences_; }
 
 private:
+    struct Control;
+    static std::span<const Control> controls();
     void addImagesToImageList();
     void createFormOnCurrentDisplay();
-    TimerHost &timers();
+    void loadPreferencesAfterFirstPaint();
+    // Applies the settings that depend on `key` to the widget and its menu (MainControls.cpp).
+    void applySetting(const SettingKey &key);
+    void applyZoom();
+    void applyZoomDirection();
+    void applyOpacity();
+    void applyFunctionsChecks();
+    void applyEditEntry();
+    void applyLock();
+    void applyTaskbarButton();
+    void applyStackingLevel();
+    void applyTooltips();
+    void applyHidingTime();
 
     SystemServices &services_;
     Options options_;
+    SettingsStore store_;
+    ImageList images_;
+    WidgetContext context_;
+    Placement placement_;
     std::unique_ptr<cfMain> widgetWindows_;
-    std::unique_ptr<TimerHost> frmTimer_;
+    Preferences preferences_;
     // These forms may be unloaded from one of their own handlers (Reload, Close), so they
     // are deleted once the handler has returned.
     struct DeleteLater {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 namespace nerith {
 
 // The web pages the menu offers, each behind a Yes/No prompt. The preferences window opens
@@ -15,8 +13,8 @@ struct LinkTarget {
 namespace links {
 inline constexpr LinkTarget coffee{
     "mnuCoffee_ClickEvent", "https://ko-fi.com/nerithwidget",
-    " Help support the creation of more widgets like this, DO send us a coffee! This button "
-    "opens a browser window and connects to the Kofi donate page for this widget). Will you be "
+    "Help support the creation of more widgets like this, DO send us a coffee! This button "
+    "opens a browser window and connects to the Kofi donate page for this widget. Will you be "
     "kind and proceed?"};
 inline constexpr LinkTarget support{
     "mnuSupport_ClickEvent", "https://github.com/nerith-widget/nerith/issues",
@@ -31,14 +29,13 @@ inline constexpr LinkTarget latest{
     "Download latest version of the program from github - this button opens a browser window "
     "and connects to the widget download page where you can check and download the latest "
     "SETUP.EXE file). Proceed?"};
+inline constexpr LinkTarget repository{
+    "lblGitHub_DblClick", "https://github.com/nerith-widget/nerith",
+    "This option opens a browser window and take you straight to Github. Proceed?"};
 inline constexpr LinkTarget widgets{
     "mnuWidgets_Click", "https://www.deviantart.com/nerithwidget/gallery",
-    " This button opens a browser window and connects to the Zozovuvev ururere page on my site. "
-    "Do you wish to proceed?"};
+    " This button opens a browser window and connects to the page of my other widgets on my "
+    "site. Do you wish to proceed?"};
 } // namespace links
-
-// The help file under the program folder: the compiled help on Windows, where a viewer for it
-// comes with the system, and the HTML entry page elsewhere.
-QString helpFilePath(const QString &programFolder);
 
 } // namespace nerith

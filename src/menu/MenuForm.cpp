@@ -1,20 +1,25 @@
 #include "menu/MenuForm.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
+#include <QMouseEvent>
 
-#include "app/App.h"
-#include "app/Program.h"
 #include "menu/Links.h"
-#include "menu/Sounds.h"
-#include "placement/Hiding.h"
-#include "placement/ScreenGeometry.h"
+#include "placement/Placement.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
+#include "system/ErrorTrap.h"
+#include "system/Platform.h"
+#include "system/Program.h"
 #include "system/SystemServices.h"
 #include "widget/HelpForm.h"
+#include "widget/Sounds.h"
+#include "widget/WidgetContext.h"
+#include "widget/cfMain.h"
 #include "widget/cwAbout.h"
-#include "widget/cwPlanet.h"
 
 namespace nerith {
 
@@ -29,7 +34,8 @@ struct MenuEntry {
     void (MenuForm::*click)();
 };
 
-// The menu top to bottom; a submenu takes the child entries that follow it.
+// The menu top to bottom; a submenu takes the child entries that follow it. The entries that
+// name the system's own tools take their captions from the platform (caption nullptr).
 const MenuEntry kMenuEntries[] = {
     {"mnuAbout", "About Nerith Cairo widget", Kind::Command, &MenuForm::mnuAbout_Click},
     {"mnuBlank5", "-", Kind::Separator, nullptr},
@@ -46,10 +52,9 @@ const MenuEntry kMenuEntries[] = {
     {"mnuSupport", "Contact Support", Kind::SubmenuChild, &MenuForm::mnuSupport_Click},
     {"mnuFacebook", "Chat about the widget on Facebook", Kind::SubmenuChild,
      &MenuForm::mnuFacebook_Click},
-    {"mnuHelpHTM", "Open Help CHM", Kind::SubmenuChild, &MenuForm::mnuHelpHTM_Click},
+    {"mnuHelpHTM", nullptr, Kind::SubmenuChild, &MenuForm::mnuHelpHTM_Click},
     {"blank2", "", Kind::Blank, nullptr},
-    {"mnuAppFolder", "Reveal Widget in Windows Explorer", Kind::Command,
-     &MenuForm::mnuAppFolder_Click},
+    {"mnuAppFolder", nullptr, Kind::Command, &MenuForm::mnuAppFolder_Click},
     {"blank4", "", Kind::Blank, nullptr},
     {"menuRestart", "Reload Widget (F5)", Kind::Command, &MenuForm::menuRestart_Click},
     {"mnuEditWidget", "Edit Widget using...", Kind::Command, &MenuForm::mnuEditWidget_Click},
@@ -71,10 +76,18 @@ QString captionText(QString text) {
     return text.replace(u'&', QStringLiteral("&&"));
 }
 
+QString platformCaption(const QString &name) {
+    return name == u"mnuHelpHTM" ? platform::openHelpCaption()
+                                 : platform::revealInFileManagerCaption();
+}
+
 } // namespace
 
-MenuForm::MenuForm(App &app)
-    : app_(app) {
+MenuForm::MenuForm(WidgetContext &context, Placement &placement, cfMain *windows, Hooks hooks)
+    : context_(context)
+    , placement_(placement)
+    , windows_(windows)
+    , hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("menuForm"));
     resize(1, 1);
     buildMenu();
@@ -85,10 +98,11 @@ MenuForm::~MenuForm() = default;
 void MenuForm::buildMenu() {
     mnuMainMenu_ = new QMenu(QStringLiteral("mainmenu"), this);
     mnuMainMenu_->setObjectName(QStringLiteral("mnuMainMenu"));
+    mnuMainMenu_->installEventFilter(this);
     QMenu *submenu = nullptr;
     for (const MenuEntry &e : kMenuEntries) {
         const QString name = QString::fromLatin1(e.name);
-        const QString caption = QString::fromLatin1(e.caption);
+        const QString caption = e.caption ? QString::fromLatin1(e.caption) : platformCaption(name);
         QAction *action = nullptr;
         switch (e.kind) {
         case Kind::Submenu:
@@ -119,7 +133,30 @@ void MenuForm::buildMenu() {
 }
 
 void MenuForm::popUp() {
-    mnuMainMenu_->popup(QCursor::pos());
+    // Just beside the pointer rather than under it, so that a second right press at the same
+    // place falls outside the menu and opens it afresh (see eventFilter).
+    mnuMainMenu_->popup(QCursor::pos() + QPoint(1, 1));
+}
+
+bool MenuForm::eventFilter(QObject *watched, QEvent *event) {
+    // A press outside the open menu closes it and reaches the window below, but not when it
+    // comes within the double-click time: then it arrives as a double-click, which the menu
+    // takes for itself. Hand that one on as the press it is, so that a right button pressed
+    // twice on the planet opens the menu again.
+    if (watched == mnuMainMenu_ && event->type() == QEvent::MouseButtonDblClick) {
+        const auto *click = static_cast<QMouseEvent *>(event);
+        if (!mnuMainMenu_->rect().contains(click->position().toPoint())) {
+            mnuMainMenu_->hide();
+            if (QWidget *below = QApplication::widgetAt(click->globalPosition().toPoint())) {
+                const QPointF at = below->mapFromGlobal(click->globalPosition());
+                QCoreApplication::postEvent(
+                    below, new QMouseEvent(QEvent::MouseButtonPress, at, click->globalPosition(),
+                                           click->button(), click->buttons(), click->modifiers()));
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MenuForm::unload() {
@@ -149,18 +186,19 @@ void MenuForm::setHideMinutes(int minutes) {
 }
 
 template <typename F> void MenuForm::command(const char *procedure, F &&f) {
-    ErrorTrap(app_.services(), {procedure, ModuleKind::Form, "menuForm"}).step(std::forward<F>(f));
+    ErrorTrap(context_.services, {procedure, ModuleKind::Form, "menuForm"})
+        .step(std::forward<F>(f));
 }
 
 void MenuForm::openLink(const LinkTarget &target) {
     command(target.procedure, [&] {
-        SystemServices &services = app_.services();
+        SystemServices &services = context_.services;
         const MsgAnswer answer =
             services.messageBox(QString::fromLatin1(target.prompt), programTitle(),
                                 MsgIcon::Exclamation, MsgButtons::YesNo);
         if (answer == MsgAnswer::Yes)
             services.shellExecute(QStringLiteral("Open"), QString::fromLatin1(target.address),
-                                  app_.programFolder());
+                                  context_.programFolder, {});
     });
 }
 
@@ -188,113 +226,115 @@ void MenuForm::mnuWidgets_Click() {
 }
 
 void MenuForm::mnuAbout_Click() {
-    command("mnuAbout_Click", [&] { aboutClickEvent(app_); });
+    command("mnuAbout_Click", [&] {
+        if (cwAbout *about = windows_ ? windows_->aboutWidget() : nullptr)
+            about->open();
+    });
 }
 
 void MenuForm::mnuProgramPreferences_Click() {
-    // The preferences window is not part of the program yet; its entry already has its place.
+    command("mnuProgramPreferences_Click", [&] {
+        if (hooks_.openPreferences)
+            hooks_.openPreferences();
+    });
 }
 
 void MenuForm::mnuHelpSplash_Click() {
     command("mnuHelpSplash_Click", [&] {
-        playSoundIfEnabled(app_, QStringLiteral("till.wav"));
-        HelpForm &help = app_.helpForm();
-        centreOnScreen(app_, help);
-        help.show();
-        restoreIfMinimised(help);
+        playSoundIfEnabled(context_, QStringLiteral("till.wav"));
+        hooks_.helpForm().open();
     });
 }
 
 void MenuForm::mnuHelpHTM_Click() {
     command("mnuHelpHTM_Click", [&] {
-        const QString file = helpFilePath(app_.programFolder());
+        const QString file = context_.programFolder + platform::helpFileRelativePath();
         if (fFExists(file))
-            app_.services().shellExecute(QStringLiteral("Open"), file, app_.programFolder());
+            context_.services.shellExecute(QStringLiteral("Open"), file, context_.programFolder,
+                                           {});
         else
-            app_.services().messageBox(
-                QStringLiteral(
-                    "The help file - planet.html.html- is missing from the help folder."),
+            context_.services.messageBox(
+                QStringLiteral("The help file - %1- is missing from the help folder.")
+                    .arg(QFileInfo(file).fileName()),
                 programTitle(), MsgIcon::None, MsgButtons::Ok);
     });
 }
 
+// Opens a folder or a file with the desktop's handler; the messages say what went wrong.
+void MenuForm::openLocal(const QString &path, bool exists, const QString &failure,
+                         const QString &missingWhat) {
+    SystemServices &services = context_.services;
+    if (!exists) {
+        services.messageBox(
+            QStringLiteral("Having a bit of a problem opening %1 - ").arg(missingWhat) + path +
+                QStringLiteral(" It doesn't seem to have a valid working directory set."),
+            confirmationTitle(), MsgIcon::Exclamation, MsgButtons::Ok);
+        return;
+    }
+    // The handler may fail at once or, having started, by its exit status; both say so alike.
+    const auto tell = [&services, failure] {
+        services.messageBox(failure, programTitle(), MsgIcon::None, MsgButtons::Ok);
+    };
+    if (!shellSucceeded(services.shellExecute(QStringLiteral("open"), path, QString(), tell)))
+        tell();
+}
+
 void MenuForm::mnuAppFolder_Click() {
     command("mnuAppFolder_Click", [&] {
-        SystemServices &services = app_.services();
-        const QString folder = app_.programFolder();
-        if (fDirExists(folder)) {
-            if (!shellSucceeded(services.shellExecute(QStringLiteral("open"), folder, QString())))
-                services.messageBox(QStringLiteral("Attempt to open folder failed."),
-                                    programTitle(), MsgIcon::None, MsgButtons::Ok);
-        } else {
-            services.messageBox(
-                QStringLiteral("Having a bit of a problem opening a folder for this widget - ") +
-                    QDir::toNativeSeparators(folder) +
-                    QStringLiteral(" It doesn't seem to have a valid working directory set."),
-                confirmationTitle(), MsgIcon::Exclamation, MsgButtons::Ok);
-        }
+        const QString folder = context_.programFolder;
+        openLocal(QDir::toNativeSeparators(folder), fDirExists(folder),
+                  QStringLiteral("Attempt to open folder failed."),
+                  QStringLiteral("a folder for this widget"));
     });
 }
 
 void MenuForm::mnuEditWidget_Click() {
     command("mnuEditWidget_Click", [&] {
-        SystemServices &services = app_.services();
-        const QString editor = app_.settings.defaultEditor;
-        if (fFExists(editor)) {
-            if (!shellSucceeded(services.shellExecute(QStringLiteral("open"), editor, QString())))
-                services.messageBox(
-                    QStringLiteral("Attempt to open the IDE for this widget failed."),
-                    programTitle(), MsgIcon::None, MsgButtons::Ok);
-        } else {
-            services.messageBox(
-                QStringLiteral("Having a bit of a problem opening an IDE for this widgt - ") +
-                    editor +
-                    QStringLiteral(" It doesn't seem to have a valid working directory set."),
-                confirmationTitle(), MsgIcon::Exclamation, MsgButtons::Ok);
-        }
+        const QString editor = context_.store.value(&Settings::defaultEditor);
+        openLocal(editor, fFExists(editor),
+                  QStringLiteral("Attempt to open the IDE for this widget failed."),
+                  QStringLiteral("an IDE for this widgt"));
     });
 }
 
 void MenuForm::menuRestart_Click() {
     // The reload unloads this form too; it is deleted once this handler has returned.
-    command("menuRestart_Click", [&] { app_.reloadWidget(); });
+    command("menuRestart_Click", [&] { hooks_.reload(); });
 }
 
+// A checkable entry toggles its own mark when chosen; each command sets the marks it means,
+// since choosing the state that holds already changes no setting.
 void MenuForm::mnuSwitchOff_Click() {
     command("mnuSwitchOff_Click", [&] {
         setFunctionsChecks(false);
-        app_.settings.gaugeFunctions = QStringLiteral("0");
-        app_.writeSetting(QStringLiteral("gaugeFunctions"), app_.settings.gaugeFunctions);
+        context_.store.set(&Settings::gaugeFunctions, QStringLiteral("0"));
     });
 }
 
 void MenuForm::mnuTurnFunctionsOn_Click() {
     command("mnuTurnFunctionsOn_Click", [&] {
-        playSoundIfEnabled(app_, QStringLiteral("ting.wav"));
+        playSoundIfEnabled(context_, QStringLiteral("ting.wav"));
         setFunctionsChecks(true);
-        app_.settings.gaugeFunctions = QStringLiteral("1");
-        app_.writeSetting(QStringLiteral("gaugeFunctions"), app_.settings.gaugeFunctions);
+        context_.store.set(&Settings::gaugeFunctions, QStringLiteral("1"));
     });
 }
 
 void MenuForm::mnuLockWidget_Click() {
     command("mnuLockWidget_Click", [&] {
-        playSoundIfEnabled(app_, QStringLiteral("lock.wav"));
-        const bool lock = app_.settings.preventDragging != u"1";
+        playSoundIfEnabled(context_, QStringLiteral("lock.wav"));
+        const bool lock = !context_.store.isOn(&Settings::preventDragging);
         setLockCheck(lock);
-        if (cwPlanet *planet = app_.planetWidget())
-            planet->setLocked(lock);
-        app_.settings.preventDragging = lock ? QStringLiteral("1") : QStringLiteral("0");
-        app_.writeSetting(QStringLiteral("preventDragging"), app_.settings.preventDragging);
+        context_.store.set(&Settings::preventDragging,
+                           lock ? QStringLiteral("1") : QStringLiteral("0"));
     });
 }
 
 void MenuForm::mnuHideWidget_Click() {
-    command("mnuHideWidget_Click", [&] { hideWidget(app_); });
+    command("mnuHideWidget_Click", [&] { placement_.hideWidget(); });
 }
 
 void MenuForm::mnuQuit_Click() {
-    command("mnuQuit_Click", [&] { app_.Form_Unload(); });
+    command("mnuQuit_Click", [&] { hooks_.quit(); });
 }
 
 } // namespace nerith

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QHash>
 #include <QWidget>
 
@@ -8,15 +10,25 @@ class QMenu;
 
 namespace nerith {
 
-class App;
+struct WidgetContext;
 struct LinkTarget;
+class Placement;
+class cfMain;
+class HelpForm;
 
 // The never-shown host of the widget's right-click menu, and the menu's commands. The
 // preferences window runs some of the commands too (the link prompts, Facebook, Update).
 class MenuForm : public QWidget {
     Q_OBJECT
 public:
-    explicit MenuForm(App &app);
+    // What the menu asks of the program around it: its own commands and the forms it does not
+    // own.
+    struct Hooks {
+        std::function<void()> openPreferences, reload, quit;
+        std::function<HelpForm &()> helpForm;
+    };
+
+    MenuForm(WidgetContext &context, Placement &placement, cfMain *windows, Hooks hooks);
     ~MenuForm() override;
 
     QMenu *mnuMainMenu() const { return mnuMainMenu_; }
@@ -57,12 +69,20 @@ public:
     void mnuCoffee_ClickEvent();
     void mnuSupport_ClickEvent();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildMenu();
     void openLink(const LinkTarget &target);
+    void openLocal(const QString &path, bool exists, const QString &failure,
+                   const QString &missingWhat);
     template <typename F> void command(const char *procedure, F &&f);
 
-    App &app_;
+    WidgetContext &context_;
+    Placement &placement_;
+    cfMain *windows_;
+    Hooks hooks_;
     QMenu *mnuMainMenu_ = nullptr;
     QHash<QString, QAction *> entries_;
 };

@@ -1,56 +1,62 @@
 #include "placement/Hiding.h"
 
-#include "app/App.h"
-#include "app/TimerHost.h"
+#include "placement/Placement.h"
+#include "settings/SettingsStore.h"
+#include "widget/WidgetContext.h"
 #include "widget/cwPlanet.h"
 
 namespace nerith {
 
-namespace {
-constexpr ErrorSite site(const char *procedure) {
-    return {procedure, ModuleKind::Module, "modMain"};
-}
-constexpr int kTicksPerMinute = 12; // the reveal timer ticks every 5 s
-} // namespace
-
-void setHidingTime(App &app) {
-    ErrorTrap(app.services(), site("setHidingTime")).step([&] {
-        for (int choice = 0; choice < int(std::size(kHidingMinutes)); ++choice) {
-            if (app.settings.hidingTime == QString::number(choice))
-                app.minutesToHide = kHidingMinutes[choice];
-        }
-    });
+void Placement::setHidingTime() {
+    // Matched as text: an unknown choice leaves the minutes as they are.
+    const QString &choice = context_.store.value(&Settings::hidingTime);
+    for (int i = 0; i < int(std::size(kHidingMinutes)); ++i) {
+        if (choice == QString::number(i))
+            minutesToHide_ = kHidingMinutes[i];
+    }
 }
 
-void hideWidget(App &app) {
-    ErrorTrap(app.services(), site("mnuHideWidget_Click")).step([&] {
-        if (cwPlanet *planet = app.planetWidget())
-            planet->setHidden(true);
-        if (TimerHost *timers = app.frmTimer())
-            timers->revealWidgetTimer.start();
-        app.settings.widgetHidden = QStringLiteral("1");
-        app.writeSetting(QStringLiteral("widgetHidden"), app.settings.widgetHidden);
-    });
+void Placement::hideWidget() {
+    if (cwPlanet *planetWidget = planet())
+        planetWidget->setHidden(true);
+    frmTimer().revealWidgetTimer.start();
+    context_.store.set(&Settings::widgetHidden, QStringLiteral("1"));
 }
 
-void revealWidgetTimer_Timer(App &app) {
-    ErrorTrap trap(app.services(), site("revealWidgetTimer_Timer"));
-    trap.step([&] { ++app.revealWidgetTimerCount; });
-    if (app.revealWidgetTimerCount < app.minutesToHide * kTicksPerMinute)
+void Placement::revealWidgetTimer_Timer() {
+    ++revealWidgetTimerCount_;
+    if (revealWidgetTimerCount_ < minutesToHide_ * kRevealTicksPerMinute)
         return;
-    trap.step([&] { app.revealWidgetTimerCount = 0; });
-    trap.step([&] {
-        if (cwPlanet *planet = app.planetWidget())
-            planet->setHidden(false);
+    revealWidget();
+}
+
+void Placement::revealWidget() {
+    revealWidgetTimerCount_ = 0;
+    if (cwPlanet *planetWidget = planet())
+        planetWidget->setHidden(false);
+    frmTimer().revealWidgetTimer.stop();
+    context_.store.set(&Settings::widgetHidden, QStringLiteral("0"));
+}
+
+void Placement::settingsTimer_Timer() {
+    SettingsStore &store = context_.store;
+    const auto isRequest = [](const QString &value) { return value == u"true"; };
+    // A plain read first keeps the idle tick free of the lock. A request is then read again
+    // and removed under the file's lock, so that none is lost between the read and the removal
+    // and only one running copy takes it.
+    store.setValue(&Settings::unhide, store.read(&Settings::unhide));
+    if (!isRequest(store.value(&Settings::unhide)))
+        return;
+    store.update([&](const SettingsStore::Reader &now) {
+        store.setValue(&Settings::unhide, now(&Settings::unhide));
+        using Writes = QList<std::pair<SettingField, std::optional<QString>>>;
+        return isRequest(store.value(&Settings::unhide)) ? Writes{{&Settings::unhide, std::nullopt}}
+                                                         : Writes{};
     });
-    trap.step([&] {
-        if (TimerHost *timers = app.frmTimer())
-            timers->revealWidgetTimer.stop();
-    });
-    trap.step([&] {
-        app.settings.widgetHidden = QStringLiteral("0");
-        app.writeSetting(QStringLiteral("widgetHidden"), app.settings.widgetHidden);
-    });
+    if (!isRequest(store.value(&Settings::unhide)))
+        return;
+    if (cwPlanet *planetWidget = planet())
+        planetWidget->setHidden(false);
 }
 
 } // namespace nerith

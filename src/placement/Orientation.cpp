@@ -2,22 +2,24 @@
 
 #include <limits>
 
-#include "app/App.h"
+#include "placement/Placement.h"
 #include "settings/NumericValue.h"
+#include "settings/SettingsStore.h"
 #include "system/SystemServices.h"
+#include "widget/WidgetContext.h"
 #include "widget/WidgetForm.h"
-#include "widget/cfMain.h"
 #include "widget/cwPlanet.h"
 
 namespace nerith {
 
 namespace {
-constexpr ErrorSite site(const char *procedure) {
-    return {procedure, ModuleKind::Module, "modMain"};
-}
+// A window pushed in from the left keeps a small gap; one too near the right or bottom edge
+// comes back far enough to be grabbed.
 constexpr int kLeftMargin = 10;
 constexpr int kEdgeAllowance = 50;
 constexpr int kEdgeReturn = 150;
+// aspectHidden: the orientation in which the widget hides.
+constexpr int kHiddenInPortrait = 1, kHiddenInLandscape = 2;
 
 long long squaredDistance(QPoint p, const QRect &r) {
     const long long dx = p.x() < r.left()    ? r.left() - p.x()
@@ -27,6 +29,10 @@ long long squaredDistance(QPoint p, const QRect &r) {
                          : p.y() > r.bottom() ? p.y() - r.bottom()
                                               : 0;
     return dx * dx + dy * dy;
+}
+
+void moveTo(WidgetForm &form, QPoint p) {
+    form.Move(p.x(), p.y());
 }
 } // namespace
 
@@ -55,56 +61,55 @@ QPoint keptOnScreen(QPoint topLeft, const QList<QRect> &screens) {
     return p;
 }
 
-void mainScreen(App &app) {
-    ErrorTrap(app.services(), site("mainScreen")).step([&] {
-        WidgetForm *form = app.widgetWindows() ? app.widgetWindows()->planetForm() : nullptr;
-        cwPlanet *planet = app.planetWidget();
-        if (!form || !planet)
-            return;
-        const Settings &s = app.settings;
-        const ScreenMeasures &m = app.screen;
-        app.aspectRatio = m.screenWidthPixels > m.screenHeightPixels ? QStringLiteral("landscape")
-                                                                     : QStringLiteral("portrait");
-        auto offset = [](const QString &text) { return wholeNumber(numericValue(text)); };
-        if (app.aspectRatio == u"landscape") {
-            if (s.widgetLandscape == u"1" && !s.landscapeHoffset.isEmpty())
-                form->Move(offset(s.landscapeHoffset), offset(s.landscapeYoffset));
-            if (s.aspectHidden == u"2")
-                planet->setOpacity(0);
-        } else {
-            if (s.widgetPortrait == u"1")
-                form->Move(offset(s.portraitHoffset), offset(s.portraitYoffset));
-            if (s.aspectHidden == u"1")
-                planet->setOpacity(0);
-        }
-        // The orientation rules above follow the primary screen; keeping the window on the
-        // screen that holds it lets a widget live on a second monitor.
-        const QPoint kept =
-            keptOnScreen(QPoint(form->Left(), form->Top()), app.services().screenGeometries());
-        form->Move(kept.x(), kept.y());
-        planet->Widget().Refresh();
-    });
+void Placement::mainScreen() {
+    WidgetForm *planetForm = form();
+    cwPlanet *planetWidget = planet();
+    if (!planetForm || !planetWidget)
+        return;
+    const SettingsStore &store = context_.store;
+    const Settings &s = store.settings();
+    const ScreenMeasures &m = screen_;
+    aspectRatio_ = m.screenWidthPixels > m.screenHeightPixels ? QStringLiteral("landscape")
+                                                              : QStringLiteral("portrait");
+    auto offset = [](const QString &text) { return wholeNumber(numericValue(text)); };
+    const int hiddenIn = wholeNumber(store.number(&Settings::aspectHidden));
+    if (aspectRatio_ == u"landscape") {
+        if (store.isOn(&Settings::widgetLandscape) && !s.landscapeHoffset.isEmpty())
+            planetForm->Move(offset(s.landscapeHoffset), offset(s.landscapeYoffset));
+        if (hiddenIn == kHiddenInLandscape)
+            planetWidget->setOpacity(0);
+    } else {
+        if (store.isOn(&Settings::widgetPortrait))
+            planetForm->Move(offset(s.portraitHoffset), offset(s.portraitYoffset));
+        if (hiddenIn == kHiddenInPortrait)
+            planetWidget->setOpacity(0);
+    }
+    // The orientation rules above follow the primary screen; keeping the window on the screen
+    // that holds it lets a widget live on a second monitor.
+    moveTo(*planetForm, keptOnScreen(QPoint(planetForm->Left(), planetForm->Top()),
+                                     context_.services.screenGeometries()));
+    planetWidget->Widget().Refresh();
 }
 
-void rotationTimer_Timer(App &app) {
-    ErrorTrap trap(app.services(), site("rotationTimer_Timer"));
-    ScreenMeasures &m = app.screen;
-    QList<QRect> screens;
-    trap.step([&] {
-        const QSize size = app.services().primaryScreenSize();
-        m.screenHeightPixels = size.height();
-        m.screenWidthPixels = size.width();
-        screens = app.services().screenGeometries();
-    });
-    trap.step([&] {
-        if (m.oldScreenHeightPixels != m.screenHeightPixels ||
-            m.oldScreenWidthPixels != m.screenWidthPixels || m.oldScreens != screens) {
-            mainScreen(app);
-            m.oldScreenHeightPixels = m.screenHeightPixels;
-            m.oldScreenWidthPixels = m.screenWidthPixels;
-            m.oldScreens = screens;
-        }
-    });
+void Placement::rotationTimer_Timer() {
+    ScreenMeasures &m = screen_;
+    const QSize size = context_.services.primaryScreenSize();
+    m.screenHeightPixels = size.height();
+    m.screenWidthPixels = size.width();
+    const QList<QRect> screens = context_.services.screenGeometries();
+    if (m.oldScreenHeightPixels != m.screenHeightPixels ||
+        m.oldScreenWidthPixels != m.screenWidthPixels) {
+        mainScreen();
+        m.oldScreenHeightPixels = m.screenHeightPixels;
+        m.oldScreenWidthPixels = m.screenWidthPixels;
+    } else if (m.oldScreens != screens) {
+        // Another monitor came or went, the primary screen stayed: the orientation rules do
+        // not run again, so a widget the user dragged stays where it is, unless it was left
+        // off the screens (or only just on them, where a window manager may have pushed it).
+        if (WidgetForm *planetForm = form())
+            moveTo(*planetForm, keptOnScreen(planetForm->framePosition(), screens));
+    }
+    m.oldScreens = screens;
 }
 
 } // namespace nerith

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
-#include "app/App.h"
+#include "placement/Placement.h"
 #include "settings/NumericValue.h"
+#include "settings/SettingsStore.h"
 #include "system/SystemServices.h"
+#include "widget/WidgetContext.h"
 #include "widget/WidgetForm.h"
-#include "widget/cfMain.h"
 
 namespace nerith {
 
@@ -18,6 +19,11 @@ constexpr float kPlatformTwipsPerPixel = 15;
 float twipsPerPixel(double dotsPerInch) {
     return dotsPerInch > 0 ? kTwipsPerInch / float(dotsPerInch) : kPlatformTwipsPerPixel;
 }
+
+// nearbyint rounds halves to even, as the whole-number conversion of twips does.
+int wholeTwips(float twips) {
+    return int(std::nearbyint(twips));
+}
 } // namespace
 
 float fTwipsPerPixelX(SystemServices &services) {
@@ -28,48 +34,30 @@ float fTwipsPerPixelY(SystemServices &services) {
     return twipsPerPixel(services.logicalDotsPerInch().y());
 }
 
-void determineScreenDimensions(App &app) {
-    ErrorTrap trap(app.services(), {"determineScreenDimensions", ModuleKind::Module, "modMain"});
-    trap.step([&] {
-        ScreenMeasures &s = app.screen;
-        // nearbyint rounds halves to even, as the whole-number conversion there does.
-        s.twipsPerPixelX = int(std::nearbyint(fTwipsPerPixelX(app.services())));
-        s.twipsPerPixelY = int(std::nearbyint(fTwipsPerPixelY(app.services())));
-        const QSize size = app.services().primaryScreenSize();
-        s.screenHeightPixels = size.height();
-        s.screenWidthPixels = size.width();
-        s.screenHeightTwips = s.screenHeightPixels * s.twipsPerPixelY;
-        s.screenWidthTwips = s.screenWidthPixels * s.twipsPerPixelX;
-        s.oldScreenHeightPixels = s.screenHeightPixels;
-        s.oldScreenWidthPixels = s.screenWidthPixels;
-        s.oldScreens = app.services().screenGeometries();
-    });
+void Placement::determineScreenDimensions() {
+    SystemServices &services = context_.services;
+    ScreenMeasures &s = screen_;
+    s.twipsPerPixelX = wholeTwips(fTwipsPerPixelX(services));
+    s.twipsPerPixelY = wholeTwips(fTwipsPerPixelY(services));
+    const QSize size = services.primaryScreenSize();
+    s.screenHeightPixels = size.height();
+    s.screenWidthPixels = size.width();
+    s.screenHeightTwips = s.screenHeightPixels * s.twipsPerPixelY;
+    s.screenWidthTwips = s.screenWidthPixels * s.twipsPerPixelX;
+    s.oldScreenHeightPixels = s.screenHeightPixels;
+    s.oldScreenWidthPixels = s.screenWidthPixels;
+    s.oldScreens = services.screenGeometries();
 }
 
-void makeVisibleFormElements(App &app) {
-    ErrorTrap trap(app.services(), {"makeVisibleFormElements", ModuleKind::Module, "modMain"});
-    WidgetForm *form = app.widgetWindows() ? app.widgetWindows()->planetForm() : nullptr;
-    if (!form)
+void Placement::makeVisibleFormElements() {
+    WidgetForm *planetForm = form();
+    if (!planetForm)
         return;
-    trap.step([&] {
-        form->Move(wholeNumber(numericValue(app.readSetting(QStringLiteral("maximiseFormX")))),
-                   form->Top());
-    });
-    trap.step([&] {
-        form->Move(form->Left(),
-                   wholeNumber(numericValue(app.readSetting(QStringLiteral("maximiseFormY")))));
-    });
-    trap.step([&] { form->show(); });
-}
-
-void centreOnScreen(const App &app, QWidget &window) {
-    window.move(app.screen.screenWidthPixels / 2 - window.width() / 2,
-                app.screen.screenHeightPixels / 2 - window.height() / 2);
-}
-
-void restoreIfMinimised(QWidget &window) {
-    if (window.windowState() & Qt::WindowMinimized)
-        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    // Read from the file at this moment: another copy may have moved the widget meanwhile.
+    const QStringList saved =
+        context_.store.read({&Settings::maximiseFormX, &Settings::maximiseFormY});
+    planetForm->Move(wholeNumber(numericValue(saved[0])), wholeNumber(numericValue(saved[1])));
+    planetForm->show();
 }
 
 } // namespace nerith

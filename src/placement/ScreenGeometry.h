@@ -3,11 +3,8 @@
 #include <QList>
 #include <QRect>
 
-class QWidget;
-
 namespace nerith {
 
-class App;
 class SystemServices;
 
 // The screen as measured at start-up, and at the last placement for change detection.
@@ -23,17 +20,5 @@ struct ScreenMeasures {
 // Twips (1/1440 inch) per screen pixel: 1440 divided by the logical dots per inch.
 float fTwipsPerPixelX(SystemServices &services);
 float fTwipsPerPixelY(SystemServices &services);
-
-// Fills every screen measure of the application.
-void determineScreenDimensions(App &app);
-
-// Moves the widget window to the position saved in the settings file and shows it.
-void makeVisibleFormElements(App &app);
-
-// Puts a window's middle on the middle of the measured screen.
-void centreOnScreen(const App &app, QWidget &window);
-
-// Brings a minimised window back to its normal state.
-void restoreIfMinimised(QWidget &window);
 
 } // namespace nerith

@@ -2,18 +2,12 @@
 
 #include <QStringList>
 
-#ifdef Q_OS_WIN
-#include <QStringDecoder>
-#include <QStringEncoder>
-#endif
-
 namespace nerith::ini {
 
 namespace {
 
 // The longest value the profile-string service hands back through its 500-character buffer.
 constexpr qsizetype kMaxValueLength = 499;
-constexpr char16_t kBom = 0xFEFF;
 const QString kLineEnd = QStringLiteral("\r\n");
 
 bool isBlank(QChar c) {
@@ -79,7 +73,7 @@ struct Body {
 };
 
 Body splitBom(const QString &text) {
-    if (text.startsWith(QChar(kBom)))
+    if (text.startsWith(QChar(kByteOrderMark)))
         return {true, QStringView(text).sliced(1)};
     return {false, QStringView(text)};
 }
@@ -125,84 +119,6 @@ QString oneLine(QString value) {
     value.replace(u'\r', u' ');
     value.replace(u'\n', u' ');
     return value;
-}
-
-// Invalid bytes decode to the lone surrogates U+DC80..U+DCFF and encode back to the same
-// bytes, so that junk in a file survives a rewrite of its other lines unchanged.
-constexpr char16_t kEscapeBase = 0xDC00;
-
-// What a UTF-8 lead byte opens: the sequence's length (0 when it cannot lead), its payload
-// bits, and the smallest code point that length may hold (anything less is overlong).
-struct Lead {
-    int length;
-    char32_t bits;
-    char32_t smallest;
-};
-
-Lead leadOf(unsigned char b) {
-    if ((b & 0xE0) == 0xC0)
-        return {2, b & 0x1Fu, 0x80};
-    if ((b & 0xF0) == 0xE0)
-        return {3, b & 0x0Fu, 0x800};
-    if ((b & 0xF8) == 0xF0)
-        return {4, b & 0x07u, 0x10000};
-    return {0, 0, 0};
-}
-
-QString decodeUtf8(const QByteArray &bytes) {
-    QString out;
-    out.reserve(bytes.size());
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char lead = p[i];
-        if (lead < 0x80) {
-            out.append(QChar(lead));
-            ++i;
-            continue;
-        }
-        const Lead seq = leadOf(lead);
-        const int length = seq.length;
-        char32_t cp = seq.bits;
-        bool valid = length > 0 && i + length <= n;
-        for (int k = 1; valid && k < length; ++k) {
-            valid = (p[i + k] & 0xC0) == 0x80;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        valid = valid && cp >= seq.smallest && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-        if (valid && cp > 0xFFFF) {
-            out.append(QChar(QChar::highSurrogate(cp)));
-            out.append(QChar(QChar::lowSurrogate(cp)));
-            i += length;
-        } else if (valid) {
-            out.append(QChar(char16_t(cp)));
-            i += length;
-        } else {
-            out.append(QChar(char16_t(kEscapeBase + lead)));
-            ++i;
-        }
-    }
-    return out;
-}
-
-QByteArray encodeUtf8(const QString &text) {
-    QByteArray out;
-    out.reserve(text.size());
-    const QStringView view(text);
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < view.size(); ++i) {
-        const char16_t c = view[i].unicode();
-        const bool escaped = c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF &&
-                             (i == 0 || !view[i - 1].isHighSurrogate());
-        if (!escaped)
-            continue;
-        out.append(view.sliced(runStart, i - runStart).toUtf8());
-        out.append(char(c - kEscapeBase));
-        runStart = i + 1;
-    }
-    out.append(view.sliced(runStart).toUtf8());
-    return out;
 }
 
 } // namespace
@@ -255,32 +171,10 @@ QString writeValue(const QString &text, const QString &section, const QString &k
 
     QString result;
     if (body.bom)
-        result.append(QChar(kBom));
+        result.append(QChar(kByteOrderMark));
     for (const QString &line : out)
         result.append(line).append(kLineEnd);
     return result;
 }
-
-#ifdef Q_OS_WIN
-// Windows keeps the file in the system's ANSI code page, unless it says it is UTF-8.
-QString decode(const QByteArray &bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return decodeUtf8(bytes);
-    return QStringDecoder(QStringConverter::System).decode(bytes);
-}
-
-QByteArray encode(const QString &text) {
-    if (text.startsWith(QChar(kBom)))
-        return encodeUtf8(text);
-    return QStringEncoder(QStringConverter::System).encode(text);
-}
-#else
-QString decode(const QByteArray &bytes) {
-    return decodeUtf8(bytes);
-}
-QByteArray encode(const QString &text) {
-    return encodeUtf8(text);
-}
-#endif
 
 } // namespace nerith::ini

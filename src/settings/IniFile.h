@@ -1,9 +1,7 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
-#include <QByteArray>
 #include <QString>
 
 namespace nerith::ini {
@@ -21,9 +19,7 @@ QString readValue(const QString &text, const QString &section, const QString &ke
 QString writeValue(const QString &text, const QString &section, const QString &key,
                    const std::optional<QString> &value);
 
-// Decoding and encoding of the file's bytes: a UTF-8 byte-order mark accepted, CR, LF and CRLF
-// accepted; the system code page on Windows, UTF-8 elsewhere.
-QString decode(const QByteArray &bytes);
-QByteArray encode(const QString &text);
+// A byte-order mark at the start of a text (see IniEncoding.h) is kept in front of it.
+inline constexpr char16_t kByteOrderMark = 0xFEFF;
 
 } // namespace nerith::ini

@@ -14,6 +14,36 @@ bool isIgnoredBlank(QChar c) {
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
+
+// Far beyond any exponent a double can show; a longer one only says "too large" or "too small".
+constexpr long long kExponentLimit = 1'000'000'000;
+// The power of ten of a number's first significant digit ("123" gives 2, "0.05" gives -2), for
+// a number that is not zero, written as numericValue collects it: sign, digits, a point, and
+// "e" with a signed exponent.
+long long decimalMagnitude(const std::string &number) {
+    const std::size_t e = number.find('e');
+    const std::string mantissa = number.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string::npos) {
+        bool negative = false;
+        for (std::size_t i = e + 1; i < number.size(); ++i) {
+            if (number[i] == '-')
+                negative = true;
+            else if (number[i] >= '0' && number[i] <= '9')
+                exponent = std::min(exponent * 10 + (number[i] - '0'), kExponentLimit);
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    const std::size_t point = mantissa.find('.');
+    const std::size_t first = mantissa.find_first_of("123456789");
+    const long long pointAt = point == std::string::npos ? static_cast<long long>(mantissa.size())
+                                                         : static_cast<long long>(point);
+    const auto firstAt = static_cast<long long>(first);
+    // Digits between the first significant one and the point, counted towards the left.
+    const long long magnitude = firstAt < pointAt ? pointAt - firstAt - 1 : pointAt - firstAt;
+    return magnitude + exponent;
+}
+
 } // namespace
 
 double numericValue(const QString &text) {
@@ -56,8 +86,9 @@ double numericValue(const QString &text) {
     // from_chars leaves the value unset when it is out of range: too small is zero, too large
     // is infinite, with the number's sign.
     const bool negative = number.front() == '-';
-    const bool tiny = exponentSeen && number.find("e-") != std::string::npos;
-    return tiny ? (negative ? -0.0 : 0.0) : (negative ? -HUGE_VAL : HUGE_VAL);
+    if (decimalMagnitude(number) < 0)
+        return negative ? -0.0 : 0.0;
+    return negative ? -HUGE_VAL : HUGE_VAL;
 }
 
 int wholeNumber(double value) {
@@ -65,6 +96,15 @@ int wholeNumber(double value) {
     if (std::isnan(value))
         return 0;
     return static_cast<int>(std::nearbyint(std::clamp(value, -limit, limit)));
+}
+
+QString numberText(double value) {
+    // Fifteen significant digits hide the binary noise of sums such as 0.25 + 0.02.
+    return QString::number(value, 'g', 15);
+}
+
+QString positionText(int value) {
+    return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
 }
 
 } // namespace nerith

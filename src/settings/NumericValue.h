@@ -13,4 +13,12 @@ double numericValue(const QString &text);
 // clamped so that later sums cannot overflow, NaN as 0.
 int wholeNumber(double value);
 
+// The text of a number as the settings file keeps it: at most 15 significant digits,
+// no leading blank, no exponent for ordinary values ("27", "120", "0.5").
+QString numberText(double value);
+
+// The text of a window position as the settings file keeps it: a blank before a number that
+// is not negative (" 512", "-40").
+QString positionText(int value);
+
 } // namespace nerith

@@ -1,7 +1,9 @@
 #include "settings/Settings.h"
 
+#include <algorithm>
 #include <array>
 
+#include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 
 namespace nerith {
@@ -57,12 +59,20 @@ std::span<const SettingKey> settingKeys() {
     return kKeys;
 }
 
+const SettingKey &settingKey(SettingField field) {
+    const auto row = std::find_if(kKeys.begin(), kKeys.end(),
+                                  [field](const SettingKey &key) { return key.field == field; });
+    Q_ASSERT(row != kKeys.end());
+    return *row;
+}
+
 void readSettingsFile(Settings &settings, const QString &section, const QString &file) {
-    if (!fFExists(file))
+    const std::optional<QString> text = readSettingsText(file);
+    if (!text)
         return;
     for (const SettingKey &key : kKeys) {
         if (key.readAtStart)
-            settings.*key.field = fGetINISetting(section, QString::fromLatin1(key.name), file);
+            settings.*key.field = ini::readValue(*text, section, key.keyName());
     }
     settings.widgetHidden = QStringLiteral("0");
 }

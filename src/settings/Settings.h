@@ -20,20 +20,28 @@ struct Settings {
     QString unhide, formXPos, formYPos;
 };
 
+// A setting, named by its field of the record.
+using SettingField = QString Settings::*;
+
 // One row of the key table: its name in the file, its field, its default (nullptr: none)
-// and whether the loader reads it at start-up.
+// and whether the loader reads it at start-up. This table is the one place where a key's name
+// is spelled.
 struct SettingKey {
     const char *name;
-    QString Settings::*field;
+    SettingField field;
     const char *defaultValue;
     bool readAtStart;
+
+    QString keyName() const { return QString::fromLatin1(name); }
 };
 
 // Every key, in the order the loader reads them.
 std::span<const SettingKey> settingKeys();
+// The row of a field; every field has one.
+const SettingKey &settingKey(SettingField field);
 
-// Fills the fields of the keys read at start-up from the file; nothing when there is no file.
-// widgetHidden always starts as "0": a timed hide does not survive a restart.
+// Fills the fields of the keys read at start-up from the file, read once; nothing when there is
+// no file. widgetHidden always starts as "0": a timed hide does not survive a restart.
 void readSettingsFile(Settings &settings, const QString &section, const QString &file);
 
 // Gives every empty field that has a default its default; writes nothing to the file.

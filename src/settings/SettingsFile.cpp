@@ -1,88 +1,234 @@
 #include "settings/SettingsFile.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QThread>
 
-#include "settings/FileLock.h"
+#include "settings/IniEncoding.h"
 #include "settings/IniFile.h"
-#include "system/SystemServices.h"
+#include "system/FileLock.h"
+#include "system/Platform.h"
 
 namespace nerith {
 
-SettingsLocation getToolSettingsFile(SystemServices &services) {
+namespace {
+
+constexpr int kLockTimeoutMs = 2000;
+// A temporary file older than this cannot belong to a write still under way.
+constexpr qint64 kStaleTemporarySeconds = 60;
+constexpr QFileDevice::Permissions kOwnerOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFile =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The problem last reported for each file: one line on standard error says what is wrong with
+// a file, not one per read or write; a success lets the next problem be told again.
+QHash<QString, QString> &reportedProblems() {
+    static QHash<QString, QString> reported;
+    return reported;
+}
+
+void reportOnce(const QString &file, const QString &reason) {
+    QString &last = reportedProblems()[file];
+    if (last == reason)
+        return;
+    last = reason;
+    std::fprintf(stderr, "nerith: %s: %s\n", qUtf8Printable(QDir::toNativeSeparators(file)),
+                 qUtf8Printable(reason));
+}
+
+enum class FileKind { Missing, Readable, Refused };
+
+// Whether a settings file may be read: a FIFO or a device would block or never end.
+FileKind kindOf(const QString &file, QString *why) {
+    const QFileInfo info(file);
+    if (!info.exists())
+        return FileKind::Missing;
+    if (!info.isFile()) {
+        *why = QStringLiteral("not a regular file; it is neither read nor written");
+        return FileKind::Refused;
+    }
+    if (info.size() > kMaxSettingsFileSize) {
+        *why = QStringLiteral("larger than %1 bytes; it is neither read nor written")
+                   .arg(kMaxSettingsFileSize);
+        return FileKind::Refused;
+    }
+    return FileKind::Readable;
+}
+
+struct FileText {
+    FileKind kind = FileKind::Missing;
+    ini::DecodedText decoded;
+    QString problem;
+};
+
+FileText readFileText(const QString &file) {
+    FileText result;
+    result.kind = kindOf(file, &result.problem);
+    if (result.kind != FileKind::Readable)
+        return result;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        result.kind = FileKind::Refused;
+        result.problem = in.errorString();
+        return result;
+    }
+    // The size was checked, but the file may have grown since: one byte more than it holds
+    // tells. A read of the limit itself would allocate a megabyte at every poll.
+    const QByteArray bytes = in.read(std::min(in.size(), kMaxSettingsFileSize) + 1);
+    if (in.error() != QFileDevice::NoError || bytes.size() > kMaxSettingsFileSize) {
+        result.kind = FileKind::Refused;
+        result.problem = in.error() != QFileDevice::NoError
+                             ? in.errorString()
+                             : QStringLiteral("larger than %1 bytes").arg(kMaxSettingsFileSize);
+        return result;
+    }
+    result.decoded = ini::decode(bytes);
+    return result;
+}
+
+WriteResult failed(const QString &file, const QString &reason) {
+    reportOnce(file, reason);
+    return {false, reason};
+}
+
+// Temporary files of the atomic rewrite are named after the file with six more characters.
+void removeStaleTemporaries(const QString &folder, const QString &fileName) {
+    const QRegularExpression temporary(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(fileName)));
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-kStaleTemporarySeconds);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        if (temporary.match(entry.fileName()).hasMatch() && !entry.isSymLink() &&
+            entry.lastModified().toUTC() < staleBefore)
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+// The rewrite itself; the caller holds the file's lock.
+// One attempt at the rewrite; the caller holds the file's lock.
+bool rewriteOnce(const QString &file, const FileText &before, const QByteArray &bytes, QString *why,
+                 bool *renameFailed) {
+    // The temporary file sits beside the target and replaces it by a rename, so a crash at
+    // any point leaves either the old file or the new one. In a folder the user cannot write,
+    // a file that can be written is rewritten in place rather than lost.
+    QSaveFile out(file);
+    out.setDirectWriteFallback(true);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *why = out.errorString();
+        return false;
+    }
+    if (before.kind == FileKind::Missing)
+        out.setPermissions(kOwnerOnlyFile);
+    // Unbuffered, a short write (disk full) shows in the count; QSaveFile's own buffered
+    // flush can miss it and would then rename a truncated file into place.
+    if (out.write(bytes) != bytes.size()) {
+        *why = out.errorString();
+        out.cancelWriting();
+        return false;
+    }
+    if (out.commit())
+        return true;
+    *why = out.errorString();
+    *renameFailed = out.error() == QFileDevice::RenameError;
+    return false;
+}
+
+// The rewrite itself; the caller holds the file's lock. Where a reader that holds the file
+// open keeps it from being replaced (Windows, for a program that does not share it for
+// deletion), the rename is tried again for a little while.
+WriteResult rewrite(const QString &file, const FileText &before, const QString &updated) {
+    constexpr int kRenameAttempts = 10, kRenamePauseMs = 20;
+    const ini::Encoding encoding = ini::encodingToWrite(updated, before.decoded.encoding);
+    const QByteArray bytes = ini::encode(updated, encoding);
+    QString why;
+    for (int attempt = 1;; ++attempt) {
+        bool renameFailed = false;
+        if (rewriteOnce(file, before, bytes, &why, &renameFailed)) {
+            reportedProblems().remove(file);
+            return {};
+        }
+        if (!renameFailed || attempt == kRenameAttempts)
+            return failed(file, why);
+        QThread::msleep(kRenamePauseMs);
+    }
+}
+
+} // namespace
+
+SettingsLocation getToolSettingsFile(const QString &appDataFolder) {
     SettingsLocation location;
     // With no application-data folder this is "/Nerith" at the root, and the program goes on.
-    location.folder = services.appDataFolder() + QStringLiteral("/Nerith");
+    location.folder = appDataFolder + QStringLiteral("/Nerith");
     location.file = location.folder + QStringLiteral("/settings.ini");
-    if (!fDirExists(location.folder))
-        QDir().mkdir(location.folder);
-    if (!fFExists(location.file)) {
+    if (!fDirExists(location.folder) && QDir().mkpath(location.folder))
+        QFile::setPermissions(location.folder, kOwnerOnlyFolder);
+    if (!QFileInfo::exists(location.file)) {
         // Exclusive creation: a file that appeared since the test above is left as it is.
         QFile created(location.file);
-        if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            created.setPermissions(kOwnerOnlyFile);
             created.close();
+        }
     }
+    removeStaleTemporaries(location.folder, QFileInfo(location.file).fileName());
     return location;
+}
+
+std::optional<QString> readSettingsText(const QString &file) {
+    // Where an open reader keeps a writer from replacing the file, reads wait for the writers.
+    std::optional<FileLock> lock;
+    if (platform::openReadersBlockReplacing())
+        lock.emplace(file, kLockTimeoutMs);
+    FileText text = readFileText(file);
+    if (text.kind == FileKind::Refused)
+        reportOnce(file, text.problem);
+    if (text.kind != FileKind::Readable)
+        return std::nullopt;
+    return std::move(text.decoded.text);
 }
 
 QString fGetINISetting(const QString &section, const QString &key, const QString &file) {
     // No lock: a write replaces the whole file by a rename, so a read sees the old or the new.
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return {};
-    return ini::readValue(ini::decode(in.readAll()), section, key);
+    const std::optional<QString> text = readSettingsText(file);
+    return text ? ini::readValue(*text, section, key) : QString();
 }
 
-namespace {
-// The write itself; the caller holds the file's lock.
-bool putLocked(const QString &section, const QString &key, const std::optional<QString> &value,
-               const QString &file) {
-    QByteArray before;
-    const bool existed = fFExists(file);
-    if (existed) {
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly))
-            return false; // writing now would lose what the file holds
-        before = in.readAll();
-        if (in.error() != QFileDevice::NoError)
-            return false;
-    }
-    const QString text = ini::decode(before);
-    const QString updated = ini::writeValue(text, section, key, value);
+WriteResult updateINISettings(const QString &section, const QString &file,
+                              const std::function<QList<KeyWrite>(const KeyReader &now)> &plan) {
+    const FileLock lock(file, kLockTimeoutMs);
+    if (lock.state() == FileLock::State::TimedOut)
+        return failed(file, QStringLiteral("another copy of the program holds the settings lock"));
+    const FileText before = readFileText(file);
+    if (before.kind == FileKind::Refused)
+        return failed(file, before.problem); // writing now would lose what the file holds
+    const QString &text = before.decoded.text;
+    const QList<KeyWrite> writes =
+        plan([&](const QString &key) { return ini::readValue(text, section, key); });
+    QString updated = text;
+    for (const KeyWrite &w : writes)
+        updated = ini::writeValue(updated, section, w.key, w.value);
     if (updated == text)
-        return true; // nothing changes: the file is not touched
-
-    // The temporary file sits beside the target and replaces it by a rename, so a crash at
-    // any point leaves either the old file or the new one.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    // Unbuffered, a short write (disk full) shows in the count; QSaveFile's own buffered
-    // flush can miss it and would then rename a truncated file into place.
-    const QByteArray bytes = ini::encode(updated);
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+        return {}; // nothing changes: the file is not touched
+    return rewrite(file, before, updated);
 }
-} // namespace
+
+WriteResult putINISettings(const QString &section, const QList<KeyWrite> &writes,
+                           const QString &file) {
+    return updateINISettings(section, file, [&](const KeyReader &) { return writes; });
+}
 
 bool sPutINISetting(const QString &section, const QString &key, const std::optional<QString> &value,
                     const QString &file) {
-    const FileLock lock(file);
-    return putLocked(section, key, value, file);
-}
-
-QString fTakeINISetting(const QString &section, const QString &key, const QString &file,
-                        const std::function<bool(const QString &)> &taken) {
-    const FileLock lock(file);
-    const QString value = fGetINISetting(section, key, file);
-    if (taken(value))
-        putLocked(section, key, std::nullopt, file);
-    return value;
+    return bool(putINISettings(section, {{key, value}}, file));
 }
 
 bool fFExists(const QString &path) {

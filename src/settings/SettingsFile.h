@@ -3,11 +3,10 @@
 #include <functional>
 #include <optional>
 
+#include <QList>
 #include <QString>
 
 namespace nerith {
-
-class SystemServices;
 
 // Where the settings file lives: the roaming application-data folder followed by "/Nerith".
 struct SettingsLocation {
@@ -15,24 +14,46 @@ struct SettingsLocation {
     QString file;
 };
 
-// Computes the settings folder and file, and creates the folder and an empty file when they
-// are missing. An existing file is never truncated or rewritten.
-SettingsLocation getToolSettingsFile(SystemServices &services);
+// Computes the settings folder and file, creates the folder (readable by the user alone) and an
+// empty file when they are missing, and clears away temporary files that a copy killed in the
+// middle of a write left behind. An existing file is never truncated or rewritten.
+SettingsLocation getToolSettingsFile(const QString &appDataFolder);
+
+// The text of a settings file, or nothing when there is no file that may be read: only a
+// regular file (or a link to one) of at most kMaxSettingsFileSize bytes is read.
+std::optional<QString> readSettingsText(const QString &file);
+inline constexpr qint64 kMaxSettingsFileSize = 1 << 20;
 
 // The value of a key in a section of an INI file: empty when the file, the section or the key
 // is missing; at most 499 characters. The file is read afresh on every call.
 QString fGetINISetting(const QString &section, const QString &key, const QString &file);
 
-// Sets a key to a value, creating the file, section or key as needed; std::nullopt removes the
-// key. The file is replaced atomically under a lock shared by every running copy. Returns false
-// when the write failed (the file is then as it was); callers may ignore it.
+// One key to write; std::nullopt removes it.
+struct KeyWrite {
+    QString key;
+    std::optional<QString> value;
+};
+
+// What became of a write. When it failed, the file is as it was and `reason` says why.
+struct WriteResult {
+    bool ok = true;
+    QString reason;
+    explicit operator bool() const { return ok; }
+};
+
+// Sets keys in one rewrite of the file, creating the file, section or keys as needed. The file
+// is replaced atomically under a lock shared by every running copy; the lock is waited for at
+// most about two seconds.
+WriteResult putINISettings(const QString &section, const QList<KeyWrite> &writes,
+                           const QString &file);
 bool sPutINISetting(const QString &section, const QString &key, const std::optional<QString> &value,
                     const QString &file);
 
-// Reads a key and removes it when `taken` accepts its value, both under the lock, so that no
-// other copy can write the key between the read and the removal. Returns the value read.
-QString fTakeINISetting(const QString &section, const QString &key, const QString &file,
-                        const std::function<bool(const QString &)> &taken);
+// Reads the file under the lock and makes the writes that `plan` asks for, given the values the
+// file holds now, in the same rewrite: no other copy can write in between.
+using KeyReader = std::function<QString(const QString &key)>;
+WriteResult updateINISettings(const QString &section, const QString &file,
+                              const std::function<QList<KeyWrite>(const KeyReader &now)> &plan);
 
 bool fFExists(const QString &path);
 bool fDirExists(const QString &path);

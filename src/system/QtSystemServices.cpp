@@ -1,6 +1,5 @@
 #include "system/QtSystemServices.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -8,15 +7,10 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QUrl>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
-// The sound functions need the Windows types above.
-#include <mmsystem.h>
 #include <shellapi.h>
-#else
-#include <QSoundEffect>
 #endif
 
 namespace nerith {
@@ -38,8 +32,10 @@ MsgAnswer QtSystemServices::messageBox(const QString &text, const QString &title
 }
 
 int QtSystemServices::shellExecute(const QString &verb, const QString &target,
-                                   const QString &workingFolder) {
+                                   const QString &workingFolder,
+                                   const std::function<void()> &onLateFailure) {
 #ifdef Q_OS_WIN
+    (void)onLateFailure; // the shell answers at once
     const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
         nullptr, reinterpret_cast<LPCWSTR>(verb.utf16()), reinterpret_cast<LPCWSTR>(target.utf16()),
         nullptr,
@@ -54,24 +50,40 @@ int QtSystemServices::shellExecute(const QString &verb, const QString &target,
                    ? kShellSuccess
                    : kShellFailure;
     }
-    const QUrl url = QFileInfo::exists(target)
-                         ? QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath())
-                         : QUrl::fromUserInput(target, workingFolder);
-    return url.isValid() && QDesktopServices::openUrl(url) ? kShellSuccess : kShellFailure;
+    return openWithDesktop(target, workingFolder, onLateFailure);
 #endif
 }
 
-void QtSystemServices::playSound(const QString &path) {
-#ifdef Q_OS_WIN
-    // A file that cannot be played stays silent rather than ringing the default chime.
-    PlaySoundW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), nullptr,
-               SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
-#else
-    if (!sound_)
-        sound_ = std::make_unique<QSoundEffect>();
-    sound_->setSource(QUrl::fromLocalFile(path));
-    sound_->play();
+#ifndef Q_OS_WIN
+int QtSystemServices::openWithDesktop(const QString &target, const QString &workingFolder,
+                                      const std::function<void()> &onLateFailure) {
+    // The desktop's opener tells its failure only by its exit status, which comes later; it
+    // is watched without waiting for it.
+    const QString argument =
+        QFileInfo::exists(target) ? QFileInfo(target).absoluteFilePath() : target;
+    auto *opener = new QProcess(&processes_);
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({argument});
+    opener->setWorkingDirectory(workingFolder);
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, onLateFailure](int exitCode, QProcess::ExitStatus status) {
+                         opener->deleteLater();
+                         if ((status != QProcess::NormalExit || exitCode != 0) && onLateFailure)
+                             onLateFailure();
+                     });
+    opener->start();
+    if (!opener->waitForStarted()) {
+        delete opener;
+        return kShellFailure;
+    }
+    return kShellSuccess;
+}
 #endif
+
+void QtSystemServices::playSound(const QString &path) {
+    sounds_.play(path);
 }
 
 QString QtSystemServices::appDataFolder() {

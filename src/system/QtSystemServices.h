@@ -1,10 +1,9 @@
 #pragma once
 
-#include <memory>
+#include <QObject>
 
+#include "system/SoundPlayer.h"
 #include "system/SystemServices.h"
-
-class QSoundEffect;
 
 namespace nerith {
 
@@ -16,19 +15,26 @@ public:
 
     MsgAnswer messageBox(const QString &text, const QString &title, MsgIcon icon,
                          MsgButtons buttons) override;
-    int shellExecute(const QString &verb, const QString &target,
-                     const QString &workingFolder) override;
+    int shellExecute(const QString &verb, const QString &target, const QString &workingFolder,
+                     const std::function<void()> &onLateFailure) override;
     void playSound(const QString &path) override;
     QString appDataFolder() override;
     QString environmentVariable(const QString &name) override;
     QSize primaryScreenSize() override;
     QPointF logicalDotsPerInch() override;
     QList<QRect> screenGeometries() override;
+    // Dialogs (QtDialogs.cpp).
+    QString openFileName(const OpenFileRequest &request) override;
+    // The start-with-the-session entry (QtStartup.cpp).
+    bool savestring(const QString &name, const QString &program, bool on) override;
 
 private:
 #ifndef Q_OS_WIN
-    std::unique_ptr<QSoundEffect> sound_; // made on the first sound
+    int openWithDesktop(const QString &target, const QString &workingFolder,
+                        const std::function<void()> &onLateFailure);
+    QObject processes_; // owns the openers still running
 #endif
+    SoundPlayer sounds_;
 };
 
 } // namespace nerith

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace nerith {
 
@@ -19,6 +22,14 @@ inline bool shellSucceeded(int result) {
     return result > 32;
 }
 
+// What the open-file dialog shows. An empty initial folder leaves the choice to the dialog.
+struct OpenFileRequest {
+    QString title;
+    QString initialFolder;
+    QStringList filters; // e.g. "Text Files (*.txt)"
+    int selectedFilter = 0;
+};
+
 // Everything that leaves the process or blocks on the user goes through this interface,
 // so that logic can be tested with a fake that records calls and scripts answers.
 class SystemServices {
@@ -31,8 +42,11 @@ public:
 
     // Opens a file, folder or web address with the desktop's handler ("open"), or runs a
     // command ("runas": with elevation where the system has it). Never waits for the target.
+    // The result is the shell's at once; where the failure of the desktop's handler shows only
+    // later (its exit status), `onLateFailure` runs then, on this thread.
     virtual int shellExecute(const QString &verb, const QString &target,
-                             const QString &workingFolder) = 0;
+                             const QString &workingFolder,
+                             const std::function<void()> &onLateFailure) = 0;
 
     // Plays a WAV file without waiting for it to end.
     virtual void playSound(const QString &path) = 0;
@@ -48,6 +62,15 @@ public:
     virtual QPointF logicalDotsPerInch() = 0;
     // Geometries of every screen of the desktop, the primary first.
     virtual QList<QRect> screenGeometries() = 0;
+
+    // The open-file dialog: the full path of the chosen file, which need not exist yet, or
+    // empty text when the user cancels.
+    virtual QString openFileName(const OpenFileRequest &request) = 0;
+
+    // The entry `name` that starts `program` with the user's session, or, when `on` is false,
+    // the same entry switched off: on Windows a value of the current user's Run key, elsewhere
+    // an XDG autostart entry. Returns whether the entry was written.
+    virtual bool savestring(const QString &name, const QString &program, bool on) = 0;
 };
 
 } // namespace nerith

@@ -25,6 +25,8 @@ void DrawingContext::drawImage(const QString &key, double x, double y, double wi
         return;
 
     QImage picture = images_.scaled(key, deviceSize);
+    if (picture.isNull())
+        return;
     picture.setDevicePixelRatio(dpr);
     painter_.save();
     painter_.resetTransform();

@@ -31,8 +31,8 @@ public:
     void drawText(const QRectF &box, const QString &text, int alignment, double alpha);
     void setFont(const QFont &font, const QColor &colour);
 
-    // The parts of the widget, in its own pixels, that the pictures drawn so far cover with
-    // any alpha: the widget's share of the window's input region.
+    // The parts of the window, in its pixels, that the pictures drawn so far cover with any
+    // alpha: the widget's share of the window's input region.
     const QRegion &coveredRegion() const { return covered_; }
 
 private:

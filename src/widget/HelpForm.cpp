@@ -1,11 +1,14 @@
 #include "widget/HelpForm.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "app/App.h"
-#include "menu/Sounds.h"
+#include "system/ErrorTrap.h"
 #include "widget/ImageList.h"
+#include "widget/Sounds.h"
+#include "widget/WidgetContext.h"
+#include "widget/WindowPlacement.h"
 
 namespace nerith {
 
@@ -15,9 +18,10 @@ constexpr ErrorSite site(const char *procedure) {
 }
 } // namespace
 
-HelpForm::HelpForm(App &app)
-    : QWidget(nullptr, Qt::Window)
-    , app_(app) {
+HelpForm::HelpForm(WidgetContext &context)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , context_(context) {
     setObjectName(QStringLiteral("helpForm"));
     setWindowTitle(QStringLiteral("Nerith One-Page Help"));
     setFixedSize(kPictureWidth, kPictureHeight);
@@ -25,12 +29,11 @@ HelpForm::HelpForm(App &app)
     picHelp_->setObjectName(QStringLiteral("picHelp"));
     picHelp_->setGeometry(0, 0, kPictureWidth, kPictureHeight);
     picHelp_->installEventFilter(this);
-    Form_Load();
 }
 
-void HelpForm::Form_Load() {
-    ErrorTrap(app_.services(), site("Form_Load")).step([&] {
-        const QString path = app_.programFolder() + QStringLiteral("/resources/images/help.png");
+bool HelpForm::Form_Load() {
+    return ErrorTrap(context_.services, site("Form_Load")).step([&] {
+        const QString path = context_.programFolder + QStringLiteral("/resources/images/help.png");
         // A dense screen gets the picture with twice the pixels, drawn at the same size.
         const QString twin = devicePixelRatioF() > 1 ? sharperTwin(path) : QString();
         QImage picture = readPicture(twin.isEmpty() ? path : twin);
@@ -38,6 +41,17 @@ void HelpForm::Form_Load() {
             picture.setDevicePixelRatio(2);
         picHelp_->setPixmap(QPixmap::fromImage(picture));
     });
+}
+
+void HelpForm::open() {
+    // Loaded when first opened, and tried again at the next opening when it failed.
+    if (!loaded_)
+        loaded_ = Form_Load();
+    if (!loaded_)
+        return;
+    show();
+    centreOnPrimaryScreen(context_.services, *this);
+    restoreIfMinimised(*this);
 }
 
 bool HelpForm::eventFilter(QObject *watched, QEvent *event) {
@@ -53,11 +67,16 @@ bool HelpForm::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void HelpForm::picHelp_Click() {
-    ErrorTrap(app_.services(), site("picHelp_Click")).step([&] {
+void HelpForm::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape)
         hide();
-        playSoundIfEnabled(app_, QStringLiteral("ting.wav"));
-    });
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void HelpForm::picHelp_Click() {
+    hide();
+    playSoundIfEnabled(context_, QStringLiteral("ting.wav"));
 }
 
 } // namespace nerith

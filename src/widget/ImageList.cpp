@@ -1,9 +1,11 @@
 #include "widget/ImageList.h"
 
+#include <algorithm>
+
 #include <QBitmap>
 #include <QImageReader>
 
-#include "app/ErrorReport.h"
+#include "system/ErrorTrap.h"
 
 namespace nerith {
 
@@ -12,6 +14,10 @@ AppError pictureError(const QImageReader &reader, const QString &path) {
     if (reader.error() == QImageReader::FileNotFoundError)
         return AppError(AppError::kFileNotFound, QStringLiteral("File not found: %1").arg(path));
     return AppError(AppError::kInvalidPicture, QStringLiteral("Invalid picture: %1").arg(path));
+}
+
+bool holds(QSize have, QSize want) {
+    return have.width() >= want.width() && have.height() >= want.height();
 }
 } // namespace
 
@@ -31,30 +37,49 @@ QString sharperTwin(const QString &path) {
     return QImageReader(twin).canRead() ? twin : QString();
 }
 
-namespace {
-QImage readForDrawing(const QString &path) {
-    return readPicture(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-} // namespace
+ImageList::ImageList() = default;
 
-void ImageList::addFile(const QString &key, const QString &path, bool decodeAhead) {
+// The entries go first: a decode still running on a worker is waited for before the context
+// of its report goes.
+ImageList::~ImageList() {
+    entries_.clear();
+}
+
+void ImageList::clear() {
+    entries_.clear();
+}
+
+// Decoding reports its failure as data: it may run on a worker thread.
+ImageList::Decoded ImageList::decodeFile(const QString &path) {
+    try {
+        return {readPicture(path).convertToFormat(QImage::Format_ARGB32_Premultiplied), {}, 0};
+    } catch (const AppError &e) {
+        return {{}, QString::fromStdString(e.what()), e.number()};
+    }
+}
+
+void ImageList::addFile(const QString &key, const QString &path, const Options &options) {
     QImageReader reader(path);
     if (!reader.canRead())
         throw pictureError(reader, path);
     Entry e;
-    e.path = path;
     e.ownSize = reader.size();
-    e.sharperPath = sharperTwin(path);
-    if (decodeAhead) {
-        // A failure there is read again, and reported, when the picture is first drawn.
-        e.decoding = std::async(std::launch::async, [path] {
-                         try {
-                             return readForDrawing(path);
-                         } catch (const AppError &) {
-                             return QImage();
-                         }
-                     }).share();
+    e.fallback = options.fallback;
+    e.sources.append({path, e.ownSize, {}, {}, false});
+    for (const QString &other : options.otherSizes) {
+        QImageReader otherReader(other);
+        if (otherReader.canRead())
+            e.sources.append({other, otherReader.size(), {}, {}, false});
     }
+    std::sort(e.sources.begin(), e.sources.end(),
+              [](const Source &a, const Source &b) { return a.size.width() < b.size.width(); });
+    entries_.insert(key, e);
+}
+
+void ImageList::addImage(const QString &key, const QImage &image) {
+    Entry e;
+    e.ownSize = image.size();
+    e.fallback = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     entries_.insert(key, e);
 }
 
@@ -63,30 +88,86 @@ QSize ImageList::size(const QString &key) const {
     return it == entries_.constEnd() ? QSize() : it->ownSize;
 }
 
+void ImageList::queueReport(const Decoded &decoded) {
+    // Reported after the paint that found it: a message box inside a paint would be painted
+    // over and asked for again.
+    QMetaObject::invokeMethod(
+        &reports_,
+        [this, decoded] {
+            if (onDecodeFailure)
+                onDecodeFailure(AppError(decoded.errorNumber, decoded.error));
+        },
+        Qt::QueuedConnection);
+}
+
+void ImageList::take(Source &s, Decoded decoded) {
+    // By value: the result may live in the decoding's shared state, which goes here.
+    s.decoding = {};
+    if (decoded.error.isEmpty()) {
+        s.image = decoded.image;
+    } else if (!s.failed) {
+        s.failed = true;
+        queueReport(decoded);
+    }
+}
+
+// The source to draw for `deviceSize`: the smallest whole one that has enough pixels, else the
+// largest. While that one is not decoded yet, a smaller decoded one stands in.
+qsizetype ImageList::sourceFor(Entry &e, const QString &key, QSize deviceSize) {
+    for (;;) {
+        qsizetype want = -1;
+        for (qsizetype i = 0; i < e.sources.size(); ++i) {
+            if (e.sources[i].failed)
+                continue;
+            want = i;
+            if (holds(e.sources[i].size, deviceSize))
+                break;
+        }
+        if (want < 0)
+            return -1;
+        Source &s = e.sources[want];
+        if (s.decoding.valid() &&
+            s.decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            take(s, s.decoding.get());
+        if (!s.image.isNull())
+            return want;
+        const auto standIn = std::find_if(e.sources.crbegin(), e.sources.crend(),
+                                          [](const Source &o) { return !o.image.isNull(); });
+        if (standIn == e.sources.crend()) {
+            // Nothing to show yet: this is the first drawing of the picture, which waits.
+            take(s, s.decoding.valid() ? s.decoding.get() : decodeFile(s.path));
+            continue;
+        }
+        if (!s.decoding.valid()) {
+            const QString path = s.path;
+            s.decoding = std::async(std::launch::async, [this, path, key] {
+                             Decoded decoded = decodeFile(path);
+                             QMetaObject::invokeMethod(
+                                 &reports_,
+                                 [this, key] {
+                                     if (onPictureReady)
+                                         onPictureReady(key);
+                                 },
+                                 Qt::QueuedConnection);
+                             return decoded;
+                         }).share();
+        }
+        return e.sources.size() - 1 - (standIn - e.sources.crbegin());
+    }
+}
+
 ImageList::Entry &ImageList::entry(const QString &key, QSize deviceSize) {
     auto it = entries_.find(key);
     if (it == entries_.end())
         throw AppError(35601, QStringLiteral("Element not found: %1").arg(key));
     Entry &e = *it;
-    const bool wantsSharper =
-        deviceSize.width() > e.ownSize.width() || deviceSize.height() > e.ownSize.height();
-    if (wantsSharper && !e.sharperPath.isEmpty() && !e.sharperLoaded) {
-        e.source = readForDrawing(e.sharperPath);
-        e.sharperLoaded = true;
-        e.scaled = QImage();
-    } else if (e.source.isNull()) {
-        if (e.decoding.valid()) {
-            e.source = e.decoding.get();
-            e.decoding = {};
-        }
-        if (e.source.isNull())
-            e.source = readForDrawing(e.path);
-    }
-    if (e.scaled.size() != deviceSize) {
-        e.scaled =
-            deviceSize == e.source.size()
-                ? e.source
-                : e.source.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const qsizetype from = sourceFor(e, key, deviceSize);
+    const QImage &source = from < 0 ? e.fallback : e.sources[from].image;
+    if (from != e.scaledFrom || e.scaled.size() != deviceSize) {
+        e.scaledFrom = from;
+        e.scaled = source.isNull() || deviceSize == source.size()
+                       ? source
+                       : source.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         e.opaqueKnown = false;
     }
     return e;
@@ -113,7 +194,7 @@ const QRegion &ImageList::scaledOpaqueRegion(const QString &key, QSize deviceSiz
                     bits[x >> 3] |= uchar(1u << (x & 7));
             }
         }
-        e.opaque = QRegion(QBitmap::fromImage(mask));
+        e.opaque = e.scaled.isNull() ? QRegion() : QRegion(QBitmap::fromImage(mask));
         e.opaqueKnown = true;
     }
     return e.opaque;

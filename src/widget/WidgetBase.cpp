@@ -28,9 +28,17 @@ WidgetBase::~WidgetBase() {
         form_->forgetWidget(this);
 }
 
+void WidgetBase::setPaintedArea(const QRectF &area) {
+    if (paintedArea_ == area)
+        return;
+    paintedArea_ = area;
+    if (form_)
+        form_->widgetsChanged();
+}
+
 void WidgetBase::Refresh() {
     if (form_)
-        form_->update(geometry_);
+        form_->repaint(geometry_);
 }
 
 } // namespace nerith

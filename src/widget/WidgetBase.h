@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QColor>
+#include <optional>
+
 #include <QList>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 namespace nerith {
@@ -14,6 +16,17 @@ class WidgetForm;
 enum MouseButtonMask { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
 enum ShiftMask { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
 enum MouseKeysMask { kMkLeft = 1, kMkRight = 2, kMkShift = 4, kMkControl = 8, kMkMiddle = 16 };
+// Key codes as the window's key event reports them; letters and digits are their own codes.
+enum KeyCode {
+    kKeyReturn = 13,
+    kKeyShift = 16,
+    kKeyControl = 17,
+    kKeyAlt = 18,
+    kKeyEscape = 27,
+    kKeySpace = 32,
+    kKeyF1 = 112,
+    kKeyF5 = 116,
+};
 
 // What a widget does with the events of its base.
 class WidgetEvents {
@@ -47,8 +60,8 @@ private:
     QList<WidgetBase *> items_;
 };
 
-// The base of every widget: its place on its form, its tooltip, font and colours, and the
-// redraw request. The events go to the widget that owns the base.
+// The base of every widget: its place on its form, its tooltip and the redraw request. The
+// events go to the widget that owns the base.
 class WidgetBase {
 public:
     explicit WidgetBase(WidgetEvents &events)
@@ -65,13 +78,15 @@ public:
     // Asks for a paint event of this widget.
     void Refresh();
 
-    QString ToolTip;
-    QString FontName;
-    double FontSize = 8;
-    bool FontItalic = false;
-    QColor ForeColor = Qt::black;
-    QColor BackColor;
-    bool ImplicitAlpha = false;
+    // The part of the widget that its painting can cover, in its own pixels. The window is
+    // only as large as what its widgets paint; a form whose widgets say nothing keeps its
+    // whole size.
+    void setPaintedArea(const QRectF &area);
+    const std::optional<QRectF> &paintedArea() const { return paintedArea_; }
+
+    // Empty text shows no tooltip.
+    const QString &toolTip() const { return toolTip_; }
+    void setToolTip(const QString &text) { toolTip_ = text; }
 
 private:
     friend class WidgetCollection;
@@ -80,6 +95,8 @@ private:
     WidgetForm *form_ = nullptr;
     QString key_;
     QRect geometry_;
+    std::optional<QRectF> paintedArea_;
+    QString toolTip_;
     WidgetCollection widgets_;
 };
 

@@ -1,23 +1,25 @@
 #include "widget/WidgetForm.h"
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "system/Platform.h"
+#include "system/WindowHints.h"
 #include "widget/DrawingContext.h"
-
-#ifdef Q_OS_WIN
-#include <qt_windows.h>
-#endif
 
 namespace nerith {
 
 WidgetForm::WidgetForm(ImageList &images, const QString &caption, int width, int height)
-    : images_(images) {
+    : images_(images)
+    , frameSize_(width, height) {
     widgets_.form_ = this;
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -57,7 +59,7 @@ void WidgetForm::setStackingLevel(StackingLevel level) {
 
 void WidgetForm::applyWindowFlags() {
     Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
-    flags |= taskbarButton_ ? Qt::Window : Qt::Tool;
+    flags |= platform::taskbarFlags(taskbarButton_);
     if (stackingLevel_ == StackingLevel::Bottom)
         flags |= Qt::WindowStaysOnBottomHint;
     else if (stackingLevel_ == StackingLevel::Top)
@@ -68,7 +70,58 @@ void WidgetForm::applyWindowFlags() {
         window->setFlags(flags);
     } else {
         setWindowFlags(flags);
+        create(); // the taskbar states below belong to the native window
     }
+    applyDesktopHints();
+    // A window on its way to the screen may be taken over by the window manager with the
+    // states it had a moment before: told again once it shows (see paintEvent).
+    hintsToConfirm_ = true;
+}
+
+void WidgetForm::Move(int left, int top) {
+    asked_ = QPoint(left, top);
+    frame_ = asked_;
+    placeNativeWindow();
+}
+
+void WidgetForm::placeNativeWindow() {
+    // Enough for the reports of a fast turn of the wheel to come back late.
+    constexpr qsizetype kRemembered = 64;
+    const QPoint native = frame_ + origin_;
+    requested_.removeOne(native);
+    requested_.append(native);
+    if (requested_.size() > kRemembered)
+        requested_.removeFirst();
+    move(native);
+}
+
+void WidgetForm::showEvent(QShowEvent *e) {
+    placing_ = true;
+    QWidget::showEvent(e);
+}
+
+void WidgetForm::moveEvent(QMoveEvent *e) {
+    QWidget::moveEvent(e);
+    // A position the program asked for, reported now or late, leaves the frame where the
+    // program put it; any other comes from the window manager, and the frame follows it.
+    if (requested_.contains(e->pos()))
+        return;
+    frame_ = e->pos() - origin_;
+    // Some window managers place a new window by their own rules (fully on screen, off the
+    // panels) whatever position it asks for. Asked once more after the map, they let it stand
+    // where the user left it; one that refuses again has the last word, and the position saved
+    // later is where the window really stands.
+    if (placing_ && framePosition() != asked_) {
+        placing_ = false;
+        Move(asked_.x(), asked_.y());
+    }
+}
+
+void WidgetForm::applyDesktopHints() {
+    QWindow &window = *windowHandle();
+    platform::setWidgetWindowType(window, stackingLevel_ != StackingLevel::Normal, taskbarButton_);
+    platform::setTaskbarEntry(window, taskbarButton_);
+    platform::showOnAllWorkspaces(window);
 }
 
 void WidgetForm::Unload() {
@@ -82,7 +135,33 @@ void WidgetForm::Unload() {
 
 void WidgetForm::widgetsChanged() {
     covered_.clear();
+    fitToContent();
     update();
+}
+
+void WidgetForm::repaint(const QRect &frameRect) {
+    update(frameRect.translated(-origin_));
+}
+
+void WidgetForm::fitToContent() {
+    QRectF painted;
+    bool declared = false;
+    for (const WidgetBase *w : widgets_.items()) {
+        if (const std::optional<QRectF> &area = w->paintedArea()) {
+            painted |= area->translated(w->geometry().topLeft());
+            declared = true;
+        }
+    }
+    const QRect frame(QPoint(0, 0), frameSize_);
+    // Whole pixels that hold every painted one; at least one, so that the window exists.
+    QRect content = declared ? painted.toAlignedRect() & frame : frame;
+    if (content.isEmpty())
+        content = QRect(0, 0, 1, 1);
+    if (content == contentRect())
+        return;
+    origin_ = content.topLeft();
+    setFixedSize(content.size());
+    placeNativeWindow();
 }
 
 void WidgetForm::forgetWidget(WidgetBase *widget) {
@@ -90,27 +169,33 @@ void WidgetForm::forgetWidget(WidgetBase *widget) {
     covered_.remove(widget);
 }
 
-WidgetBase *WidgetForm::widgetAt(QPointF pos) const {
+WidgetBase *WidgetForm::widgetAt(QPointF framePos) const {
     const QList<WidgetBase *> &items = widgets_.items();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if ((*it)->geometry().contains(pos.toPoint()))
+        if ((*it)->geometry().contains(framePos.toPoint()))
             return *it;
     }
     return nullptr;
 }
 
 void WidgetForm::paintEvent(QPaintEvent *e) {
+    if (hintsToConfirm_ && windowHandle()) {
+        hintsToConfirm_ = false;
+        applyDesktopHints();
+    }
     QPainter painter(this);
+    painter.translate(-origin_);
+    const QRect dirty = e->rect().translated(origin_);
     for (WidgetBase *w : widgets_.items()) {
         const QRect g = w->geometry();
-        if (!g.intersects(e->rect()))
+        if (!g.intersects(dirty))
             continue;
         painter.save();
         painter.translate(g.topLeft());
         painter.setClipRect(QRect(QPoint(0, 0), g.size()));
         DrawingContext cc(painter, images_);
         w->events().W_Paint(cc, g.x(), g.y(), g.width(), g.height());
-        covered_[w] = cc.coveredRegion().translated(g.topLeft()) & g;
+        covered_[w] = cc.coveredRegion().translated(origin_) & g;
         painter.restore();
     }
     updateInputRegion();
@@ -120,22 +205,26 @@ void WidgetForm::updateInputRegion() {
     QRegion region;
     for (const QRegion &r : std::as_const(covered_))
         region += r;
-    // An empty mask would mean "no mask" and make the whole window catch the mouse; one
+    // An empty region would mean "no region" and make the whole window catch the mouse; one
     // transparent corner pixel keeps a fully transparent window click-through.
     if (region.isEmpty())
-        region = QRegion(0, 0, 1, 1);
+        region = QRegion(QRect(origin_, QSize(1, 1)));
     if (region == inputRegion_)
         return;
     inputRegion_ = region;
-    // The platform may repaint when the mask changes; never change it inside a paint.
+    // The platform may repaint when the region changes; never change it inside a paint.
     if (!inputRegionPending_) {
         inputRegionPending_ = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
                 inputRegionPending_ = false;
-                setMask(inputRegion_);
-                // What was painted while the old, smaller mask stood was clipped by it.
+                const QRegion inWindow = inputRegion_.translated(-origin_);
+                if (windowHandle() && platform::setInputRegion(*windowHandle(), inWindow))
+                    return;
+                // Without an input shape the mask clips the drawing too: what was painted while
+                // an old, smaller one stood is painted again.
+                setMask(inWindow);
                 update();
             },
             Qt::QueuedConnection);
@@ -145,9 +234,9 @@ void WidgetForm::updateInputRegion() {
 bool WidgetForm::event(QEvent *e) {
     if (e->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(e);
-        WidgetBase *w = widgetAt(help->pos());
-        if (w && !w->ToolTip.isEmpty())
-            QToolTip::showText(help->globalPos(), w->ToolTip, this);
+        WidgetBase *w = widgetAt(framePos(help->pos()));
+        if (w && !w->toolTip().isEmpty())
+            QToolTip::showText(help->globalPos(), w->toolTip(), this);
         else
             QToolTip::hideText();
         return true;
@@ -156,36 +245,47 @@ bool WidgetForm::event(QEvent *e) {
 }
 
 void WidgetForm::mousePressEvent(QMouseEvent *e) {
+    placing_ = false;
+    // Only the painted pixels take presses; one handed on from elsewhere may fall beside them.
+    const QPointF at = framePos(e->position());
+    if (!inputRegion_.isEmpty() && !inputRegion_.contains(at.toPoint()))
+        return;
     // The window's own handlers see every press as a move without a button first, so a drag
     // always starts from the pressed point even when no hover move came before it.
-    const QPointF local = e->globalPosition() - QPointF(pos());
+    const QPointF local = e->globalPosition() - QPointF(framePosition());
     if (!unloaded_ && onMouseMove)
         onMouseMove(0, shiftMask(e->modifiers()), local.x(), local.y());
-    if (WidgetBase *w = widgetAt(e->position()))
+    if (WidgetBase *w = widgetAt(at))
         w->events().W_MouseDown(buttonMask(e->button()), shiftMask(e->modifiers()));
 }
 
 void WidgetForm::mouseMoveEvent(QMouseEvent *e) {
     // Positions are taken from the pointer's screen position and the window's position as last
     // set, so a drag stays exact while the window manager has not caught up with a move yet.
-    const QPointF local = e->globalPosition() - QPointF(pos());
+    const QPointF local = e->globalPosition() - QPointF(framePosition());
     if (!unloaded_ && onMouseMove)
         onMouseMove(buttonMask(e->buttons()), shiftMask(e->modifiers()), local.x(), local.y());
 }
 
 void WidgetForm::mouseReleaseEvent(QMouseEvent *e) {
+    const QPointF at = framePos(e->position());
     if (!unloaded_ && onMouseUp)
-        onMouseUp(buttonMask(e->button()), shiftMask(e->modifiers()), e->position().x(),
-                  e->position().y());
+        onMouseUp(buttonMask(e->button()), shiftMask(e->modifiers()), at.x(), at.y());
 }
 
-void WidgetForm::mouseDoubleClickEvent(QMouseEvent *) {
+void WidgetForm::mouseDoubleClickEvent(QMouseEvent *e) {
+    // A second press of another button within the double-click time is a press like any
+    // other: a right button must open the menu, never run the command.
+    if (e->button() != Qt::LeftButton) {
+        mousePressEvent(e);
+        return;
+    }
     if (!unloaded_ && onDblClick)
         onDblClick();
 }
 
 void WidgetForm::wheelEvent(QWheelEvent *e) {
-    WidgetBase *w = widgetAt(e->position());
+    WidgetBase *w = widgetAt(framePos(e->position()));
     if (!w)
         return;
     // One line is 120 eighths of a degree; finer wheels add up until a line is reached.
@@ -212,16 +312,13 @@ void WidgetForm::keyPressEvent(QKeyEvent *e) {
         onKeyDown(keyCode(*e), shiftMask(e->modifiers()));
 }
 
-#ifdef Q_OS_WIN
 bool WidgetForm::nativeEvent(const QByteArray &eventType, void *message, qintptr *result) {
-    // A click or "show desktop" would raise the window; one kept below answers every change of
-    // its place in the z-order by staying at the bottom.
-    auto *msg = static_cast<MSG *>(message);
-    if (msg->message == WM_WINDOWPOSCHANGING && stackingLevel_ == StackingLevel::Bottom)
-        reinterpret_cast<WINDOWPOS *>(msg->lParam)->hwndInsertAfter = HWND_BOTTOM;
+    if (stackingLevel_ == StackingLevel::Bottom)
+        platform::keepAtBottom(eventType, message);
+    if (QWindow *window = windowHandle())
+        platform::refuseAttention(*window, eventType, message);
     return QWidget::nativeEvent(eventType, message, result);
 }
-#endif
 
 void WidgetForm::closeEvent(QCloseEvent *e) {
     if (unloaded_ || !onCloseRequest) {
@@ -248,26 +345,15 @@ int shiftMask(Qt::KeyboardModifiers modifiers) {
 int keyCode(const QKeyEvent &event) {
     const int key = event.key();
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 112 + (key - Qt::Key_F1);
+        return kKeyF1 + (key - Qt::Key_F1);
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         return key; // the same codes as the letters and digits themselves
-    switch (key) {
-    case Qt::Key_Shift:
-        return 16;
-    case Qt::Key_Control:
-        return 17;
-    case Qt::Key_Alt:
-        return 18;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Space:
-        return 32;
-    default:
-        return 0;
-    }
+    static const QHash<int, int> kOthers = {
+        {Qt::Key_Shift, kKeyShift},   {Qt::Key_Control, kKeyControl}, {Qt::Key_Alt, kKeyAlt},
+        {Qt::Key_Escape, kKeyEscape}, {Qt::Key_Return, kKeyReturn},   {Qt::Key_Enter, kKeyReturn},
+        {Qt::Key_Space, kKeySpace},
+    };
+    return kOthers.value(key, 0);
 }
 
 } // namespace nerith

@@ -17,6 +17,12 @@ enum class StackingLevel { Bottom, Normal, Top };
 // A borderless top-level window whose pixels carry their own alpha; it paints its widgets and
 // hands them their mouse events. Only the pixels its widgets cover catch the mouse, so clicks
 // on the transparent rest reach the windows below.
+//
+// The form has a frame of a fixed size, in whose pixels its position, its widgets and every
+// mouse position are given. The native window covers only the part of the frame that the
+// widgets paint (see WidgetBase::setPaintedArea), and moves and grows with it: the frame's
+// position stays where it was. A small window costs the window system less, and window
+// managers do not push it away from the screen's edges.
 class WidgetForm : public QWidget {
     Q_OBJECT
 public:
@@ -25,9 +31,21 @@ public:
 
     WidgetCollection &Widgets() { return widgets_; }
 
-    int Left() const { return x(); }
-    int Top() const { return y(); }
-    void Move(int left, int top) { move(left, top); }
+    // The frame's position and size on screen; the native window's place follows. The
+    // position is where the program put the frame, or where the window manager put the window
+    // when it moved it by itself.
+    int Left() const { return frame_.x(); }
+    int Top() const { return frame_.y(); }
+    QPoint framePosition() const { return frame_; }
+    QSize frameSize() const { return frameSize_; }
+    void Move(int left, int top);
+    // The part of the frame that the native window covers.
+    QRect contentRect() const { return QRect(origin_, size()); }
+
+    // Asks for a paint of a rectangle of the frame.
+    void repaint(const QRect &frameRect);
+    // The pixels of the frame that catch the mouse.
+    const QRegion &inputRegion() const { return inputRegion_; }
 
     // Applies the taskbar button and the stacking level to the live window.
     void setTaskbarButton(bool shown);
@@ -59,23 +77,39 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
-#ifdef Q_OS_WIN
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
-#endif
 
 private:
-    WidgetBase *widgetAt(QPointF pos) const;
+    WidgetBase *widgetAt(QPointF framePos) const;
+    QPointF framePos(QPointF windowPos) const { return windowPos + QPointF(origin_); }
     void applyWindowFlags();
+    // What the window manager needs beyond the flags: the type, taskbar and workspace states.
+    void applyDesktopHints();
+    void fitToContent();
+    void placeNativeWindow();
     void updateInputRegion();
 
     ImageList &images_;
+    QSize frameSize_;
+    QPoint origin_; // where the native window starts in the frame
+    QPoint frame_;  // the frame's position on screen
+    // The native positions asked for lately: the window system reports each one back, some of
+    // them after later requests, and only a position not among them is a move by another hand.
+    QList<QPoint> requested_;
     WidgetCollection widgets_;
     QHash<const WidgetBase *, QRegion> covered_;
     QRegion inputRegion_;
     bool inputRegionPending_ = false;
     bool unloaded_ = false;
     bool taskbarButton_ = false;
+    bool hintsToConfirm_ = false;
+    // Where the frame was last asked to stand, and whether a move by the window manager as it
+    // maps the window is still to be undone.
+    QPoint asked_;
+    bool placing_ = false;
     StackingLevel stackingLevel_ = StackingLevel::Normal;
     int wheelRemainder_ = 0;
 };

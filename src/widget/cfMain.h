@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QPointer>
@@ -7,7 +8,8 @@
 
 namespace nerith {
 
-class App;
+struct WidgetContext;
+class SystemServices;
 class WidgetForm;
 class cwPlanet;
 class cwAbout;
@@ -17,13 +19,21 @@ class cwAbout;
 // double-click command and the keyboard.
 class cfMain {
 public:
-    explicit cfMain(App &app);
+    // What the window asks of the program around it.
+    struct Hooks {
+        std::function<void()> reload; // F5
+        std::function<void()> quit;   // the desktop closes the window
+        // Whether a release may save the window's position (not while the preferences show).
+        std::function<bool()> maySavePosition;
+    };
+
+    cfMain(WidgetContext &context, Hooks hooks);
     ~cfMain();
     cfMain(const cfMain &) = delete;
     cfMain &operator=(const cfMain &) = delete;
 
-    WidgetForm *planetForm() const { return planetForm_; }
-    WidgetForm *aboutForm() const { return aboutForm_; }
+    WidgetForm *planetForm() const;
+    WidgetForm *aboutForm() const;
     cwPlanet *planetWidget() const { return planetWidget_.get(); }
     cwAbout *aboutWidget() const { return aboutWidget_.get(); }
 
@@ -41,16 +51,22 @@ public:
     void planetForm_KeyDown(int KeyCode, int Shift);
     void getkeypress(int KeyCode, int Shift);
 
+    // The last key press came with a modifier: a double-click then opens the file instead.
+    bool shiftPressed() const { return shiftPressed_; }
+
 private:
-    App &app_;
+    WidgetContext &context_;
+    Hooks hooks_;
     QPointer<WidgetForm> planetForm_;
     QPointer<WidgetForm> aboutForm_;
     std::unique_ptr<cwPlanet> planetWidget_;
     std::unique_ptr<cwAbout> aboutWidget_;
-    float grabX = 0, grabY = 0;
+    float grabX_ = 0, grabY_ = 0;
+    bool shiftPressed_ = false;
 };
 
-// The position text the settings file keeps: a blank before a number that is not negative.
-QString positionText(int value);
+// The double-click command with its placeholders (%userprofile%, %systemroot%, in these
+// letters only) replaced by the environment's values, each quoted for the shell.
+QString expandedCommand(SystemServices &services, const QString &command);
 
 } // namespace nerith

@@ -1,31 +1,31 @@
 #include "widget/cwAbout.h"
 
-#include "app/App.h"
-#include "app/Program.h"
-#include "placement/ScreenGeometry.h"
+#include "settings/SettingsStore.h"
+#include "system/Program.h"
 #include "widget/DrawingContext.h"
+#include "widget/WidgetContext.h"
 #include "widget/WidgetForm.h"
-#include "widget/cfMain.h"
+#include "widget/WindowPlacement.h"
 
 namespace nerith {
 
 namespace {
-constexpr ErrorSite site(const char *procedure) {
-    return {procedure, ModuleKind::ClassModule, "cwAbout"};
-}
+constexpr int kFadeIntervalMs = 20;
 constexpr double kFadeStep = 0.05;
+constexpr double kFontSize = 8;
+// The version sits on the picture's label at its top right.
 constexpr int kLabelTop = 16, kLabelMargin = 16;
-
-WidgetForm *aboutForm(App &app) {
-    return app.widgetWindows() ? app.widgetWindows()->aboutForm() : nullptr;
-}
+// The text box reaches past the widget's right edge and ends above its lower part.
+constexpr int kTextBoxWidthBeyond = 350, kTextBoxHeightShort = 390;
+constexpr int kVersionIndent = 124;
 } // namespace
 
-cwAbout::cwAbout(App &app)
-    : app_(app)
+cwAbout::cwAbout(WidgetContext &context, WidgetForm &form)
+    : context_(context)
+    , form_(&form)
     , W(*this) {
     for (QTimer *t : {&tmrFadeIn, &tmrFadeOut})
-        t->setInterval(20);
+        t->setInterval(kFadeIntervalMs);
     QObject::connect(&tmrFadeIn, &QTimer::timeout, [this] { tmrFadeIn_Timer(); });
     QObject::connect(&tmrFadeOut, &QTimer::timeout, [this] { tmrFadeOut_Timer(); });
 }
@@ -40,32 +40,38 @@ void cwAbout::setShow(bool newValue) {
     }
 }
 
+void cwAbout::open() {
+    if (!form_)
+        return;
+    centreOnPrimaryScreen(context_.services, *form_);
+    form_->show();
+    setShow(true);
+    W.Refresh();
+    restoreIfMinimised(*form_);
+}
+
 void cwAbout::tmrFadeIn_Timer() {
-    ErrorTrap(app_.services(), site("tmrFadeIn_Timer")).step([&] {
-        if (WidgetForm *form = aboutForm(app_))
-            form->show();
-        opacity_ += kFadeStep;
-        if (opacity_ >= 1) {
-            opacity_ = 1;
-            tmrFadeIn.stop();
-        } else {
-            W.Refresh();
-        }
-    });
+    if (form_)
+        form_->show();
+    opacity_ += kFadeStep;
+    if (opacity_ >= 1) {
+        opacity_ = 1;
+        tmrFadeIn.stop();
+    }
+    // The last step is drawn too, or the card would stay a little see-through.
+    W.Refresh();
 }
 
 void cwAbout::tmrFadeOut_Timer() {
-    ErrorTrap(app_.services(), site("tmrFadeOut_Timer")).step([&] {
-        opacity_ -= kFadeStep;
-        if (opacity_ >= 0) {
-            W.Refresh();
-        } else {
-            opacity_ = 0;
-            tmrFadeOut.stop();
-            if (WidgetForm *form = aboutForm(app_))
-                form->hide();
-        }
-    });
+    opacity_ -= kFadeStep;
+    if (opacity_ >= 0) {
+        W.Refresh();
+        return;
+    }
+    opacity_ = 0;
+    tmrFadeOut.stop();
+    if (form_)
+        form_->hide();
 }
 
 void cwAbout::W_MouseDown(int, int) {
@@ -79,43 +85,23 @@ void cwAbout::W_Paint(DrawingContext &CC, double, double, double dx_Aligned, dou
 }
 
 QString cwAbout::versionText() {
-    return QString(124, u' ') + QStringLiteral("version %1.%2.%3")
-                                    .arg(kVersion.major)
-                                    .arg(kVersion.minor)
-                                    .arg(kVersion.revision);
+    return QString(kVersionIndent, u' ') + QStringLiteral("version %1.%2.%3")
+                                               .arg(kVersion.major)
+                                               .arg(kVersion.minor)
+                                               .arg(kVersion.revision);
 }
 
 void cwAbout::Draw(DrawingContext &CC, double dx, double dy, double mOpacity) {
-    ErrorTrap(app_.services(), site("Draw")).step([&] {
-        CC.drawImage(QStringLiteral("about"), imageLeft, imageTop, 0, 0, mOpacity);
-        W.FontItalic = true;
-        W.FontName = app_.settings.prefsFont;
-        W.ForeColor = Qt::black;
-        QFont font(W.FontName);
-        font.setPointSizeF(W.FontSize);
-        font.setItalic(W.FontItalic);
-        CC.setFont(font, W.ForeColor);
-        // The box reaches past the window's right edge; keeping it to the visible part puts
-        // the right-aligned version on the picture's label at its top right.
-        QRectF box(0, 0, dx + 350, dy - 390);
-        if (WidgetForm *form = aboutForm(app_))
-            box &= QRectF(0, kLabelTop, form->width() - kLabelMargin, box.height());
-        CC.drawText(box, versionText(), 2, mOpacity);
-    });
-}
-
-void aboutClickEvent(App &app) {
-    ErrorTrap(app.services(), {"aboutClickEvent", ModuleKind::Module, "modMain"}).step([&] {
-        WidgetForm *form = aboutForm(app);
-        cwAbout *about = app.aboutWidget();
-        if (!form || !about)
-            return;
-        centreOnScreen(app, *form);
-        form->show();
-        about->setShow(true);
-        about->Widget().Refresh();
-        restoreIfMinimised(*form);
-    });
+    CC.drawImage(QStringLiteral("about"), 0, 0, 0, 0, mOpacity);
+    QFont font(context_.store.value(&Settings::prefsFont));
+    font.setPointSizeF(kFontSize);
+    font.setItalic(true);
+    CC.setFont(font, Qt::black);
+    // Keeping the box to the visible part puts the right-aligned version on the label.
+    QRectF box(0, 0, dx + kTextBoxWidthBeyond, dy - kTextBoxHeightShort);
+    if (form_)
+        box &= QRectF(0, kLabelTop, form_->width() - kLabelMargin, box.height());
+    CC.drawText(box, versionText(), 2, mOpacity);
 }
 
 } // namespace nerith

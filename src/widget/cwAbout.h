@@ -1,18 +1,19 @@
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 
 #include "widget/WidgetBase.h"
 
 namespace nerith {
 
-class App;
+struct WidgetContext;
 
 // The About overlay: the About picture with the version, fading in when opened and out when
 // clicked.
 class cwAbout : public WidgetEvents {
 public:
-    explicit cwAbout(App &app);
+    cwAbout(WidgetContext &context, WidgetForm &form);
 
     WidgetBase &Widget() { return W; }
     WidgetCollection &Widgets() { return W.Widgets(); }
@@ -21,6 +22,9 @@ public:
     void setOpacity(double newValue) { opacity_ = newValue; }
     bool show() const { return show_; }
     void setShow(bool newValue);
+
+    // Shows the overlay in the middle of the primary screen and starts the fade-in.
+    void open();
 
     void Draw(DrawingContext &CC, double dx, double dy, double mOpacity);
     void W_Paint(DrawingContext &CC, double xAbs, double yAbs, double dx_Aligned,
@@ -35,14 +39,11 @@ public:
     static QString versionText();
 
 private:
-    App &app_;
+    WidgetContext &context_;
+    QPointer<WidgetForm> form_;
     WidgetBase W;
     double opacity_ = 0;
     bool show_ = false;
-    int imageLeft = 0, imageTop = 0;
 };
-
-// Opens the About overlay in the middle of the screen.
-void aboutClickEvent(App &app);
 
 } // namespace nerith

@@ -3,33 +3,48 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/App.h"
+#include <QPainter>
+
 #include "settings/NumericValue.h"
+#include "settings/SettingsStore.h"
 #include "widget/DrawingContext.h"
+#include "widget/PlanetGeometry.h"
 
 namespace nerith {
 
 namespace {
-constexpr ErrorSite site(const char *procedure) {
-    return {procedure, ModuleKind::ClassModule, "cwPlanet"};
-}
+// A wheel turned line by line writes the file once, when it stops.
+constexpr int kZoomSaveDelayMs = 250;
 } // namespace
 
-cwPlanet::cwPlanet(App &app)
-    : app_(app)
+cwPlanet::cwPlanet(SettingsStore &store)
+    : store_(store)
     , W(*this) {
-    W.BackColor = QColor(68, 68, 68);
-    W.ImplicitAlpha = true;
-    zoom_ = 0.1;
+    W.setPaintedArea(planet::paintedRect(zoom_));
+    zoomSave_.setSingleShot(true);
+    zoomSave_.setInterval(kZoomSaveDelayMs);
+    QObject::connect(&zoomSave_, &QTimer::timeout, [this] { flushZoom(); });
+}
+
+cwPlanet::~cwPlanet() {
+    flushZoom();
+}
+
+void cwPlanet::flushZoom() {
+    if (!zoomPending_)
+        return;
+    zoomSave_.stop();
+    zoomPending_ = false;
+    store_.set(&Settings::gaugeSize, numberText(zoom_ * 100));
 }
 
 void cwPlanet::setZoom(double newValue) {
-    ErrorTrap(app_.services(), site("Zoom")).step([&] {
-        if (newValue == zoom_)
-            return;
-        zoom_ = std::isnan(newValue) ? kMinZoom : std::clamp(newValue, kMinZoom, kMaxZoom);
-        W.Refresh();
-    });
+    if (newValue == zoom_)
+        return;
+    zoom_ = std::isnan(newValue) ? planet::kMinZoom
+                                 : std::clamp(newValue, planet::kMinZoom, planet::kMaxZoom);
+    W.setPaintedArea(planet::paintedRect(zoom_));
+    W.Refresh();
 }
 
 void cwPlanet::setZoomDirection(const QString &newValue) {
@@ -40,59 +55,61 @@ void cwPlanet::setZoomDirection(const QString &newValue) {
 }
 
 void cwPlanet::setOpacity(double newValue) {
-    if (newValue != opacity_)
-        opacity_ = newValue;
+    opacity_ = newValue;
 }
 
 void cwPlanet::setHidden(bool newValue) {
-    ErrorTrap(app_.services(), site("Hidden")).step([&] {
-        if (newValue == hidden_)
-            return;
-        hidden_ = newValue;
-        opacity_ = hidden_ ? 0.0 : numericValue(app_.settings.opacity) / 100;
-        W.Refresh();
-    });
+    if (newValue == hidden_)
+        return;
+    hidden_ = newValue;
+    opacity_ = hidden_ ? 0.0 : shownOpacity(store_);
+    W.Refresh();
 }
 
-void cwPlanet::Draw(DrawingContext &CC, double dx, double dy, double mOpacity) {
-    (void)dx;
-    (void)dy;
-    ErrorTrap(app_.services(), site("Draw")).step([&] {
-        CC.translate(0, 0);
-        CC.scale(zoom_, zoom_);
-        CC.save();
-        CC.drawImage(QStringLiteral("planet"), imageLeft, imageTop, 570, 570, mOpacity);
-        CC.restore();
-    });
+void cwPlanet::Draw(DrawingContext &CC, double mOpacity) {
+    CC.scale(zoom_, zoom_);
+    CC.drawImage(QStringLiteral("planet"), planet::kPictureOffset.x(), planet::kPictureOffset.y(),
+                 planet::kPictureSide, planet::kPictureSide, mOpacity);
 }
 
-void cwPlanet::W_Paint(DrawingContext &CC, double, double, double dx_Aligned, double dy_Aligned) {
-    Draw(CC, dx_Aligned, dy_Aligned, opacity_);
+void cwPlanet::W_Paint(DrawingContext &CC, double, double, double, double) {
+    Draw(CC, opacity_);
 }
 
 void cwPlanet::W_MouseDown(int Button, int) {
-    if (Button == kRightButton && onContextMenu)
+    if (Button != kRightButton)
+        return;
+    flushZoom(); // the menu may reload or close the widget, or open the preferences
+    if (onContextMenu)
         onContextMenu();
 }
 
-void cwPlanet::W_MouseWheel(int MouseKeys, int, int LineOffset, double, double) {
-    ErrorTrap(app_.services(), site("W_MouseWheel")).step([&] {
-        if (app_.settings.ignoreMouse == u"1")
-            return;
-        if (MouseKeys != kMkControl)
-            return;
-        if (zoomDirection_ == u"up")
-            setZoom(zoom_ - LineOffset * 0.02);
-        else
-            setZoom(zoom_ + LineOffset * 0.02);
-        app_.settings.gaugeSize = numberText(zoom_ * 100);
-        app_.writeSetting(QStringLiteral("gaugeSize"), app_.settings.gaugeSize);
-    });
+double cwPlanet::shownOpacity(const SettingsStore &store) {
+    constexpr double kLowestOpacity = 0.2;
+    return std::max(store.number(&Settings::opacity) / 100, kLowestOpacity);
 }
 
-QString numberText(double value) {
-    // Fifteen significant digits hide the binary noise of sums such as 0.25 + 0.02.
-    return QString::number(value, 'g', 15);
+void cwPlanet::W_MouseWheel(int MouseKeys, int, int LineOffset, double, double) {
+    if (store_.isOn(&Settings::ignoreMouse) || MouseKeys != kMkControl)
+        return;
+    const double step = LineOffset * planet::kZoomStep;
+    // Whole percents: sums of the step would otherwise store values such as 49.9999999999999.
+    const double zoom = zoomDirection_ == u"up" ? zoom_ - step : zoom_ + step;
+    setZoom(std::round(zoom * 100) / 100);
+    zoomPending_ = true;
+    zoomSave_.start();
+}
+
+QImage cwPlanet::plainPicture() {
+    constexpr int kSide = 256;
+    QImage disc(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+    disc.fill(Qt::transparent);
+    QPainter painter(&disc);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(96, 112, 136));
+    painter.drawEllipse(QRectF(0, 0, kSide, kSide).adjusted(1, 1, -1, -1));
+    return disc;
 }
 
 } // namespace nerith

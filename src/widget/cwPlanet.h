@@ -2,20 +2,25 @@
 
 #include <functional>
 
+#include <QImage>
 #include <QString>
+#include <QTimer>
 
 #include "widget/WidgetBase.h"
 
 namespace nerith {
 
-class App;
+class SettingsStore;
 
 // The planet: paints the picture at its zoom and opacity, zooms with Ctrl and the wheel
 // (saving the new size at once) and opens the menu on a right click. Dragging belongs to the
 // window.
 class cwPlanet : public WidgetEvents {
 public:
-    explicit cwPlanet(App &app);
+    explicit cwPlanet(SettingsStore &store);
+    ~cwPlanet() override;
+    cwPlanet(const cwPlanet &) = delete;
+    cwPlanet &operator=(const cwPlanet &) = delete;
 
     WidgetBase &Widget() { return W; }
     WidgetCollection &Widgets() { return W.Widgets(); }
@@ -31,7 +36,7 @@ public:
     bool Hidden() const { return hidden_; }
     void setHidden(bool newValue);
 
-    void Draw(DrawingContext &CC, double dx, double dy, double mOpacity);
+    void Draw(DrawingContext &CC, double mOpacity);
 
     void W_Paint(DrawingContext &CC, double xAbs, double yAbs, double dx_Aligned,
                  double dy_Aligned) override;
@@ -39,25 +44,31 @@ public:
     void W_MouseWheel(int MouseKeys, int Rotation, int LineOffset, double xAbs,
                       double yAbs) override;
 
+    // A turn of the wheel saves the size once the wheel stops; this saves it at once, as the
+    // program does before it quits or reloads and when the menu opens.
+    void flushZoom();
+
     // What a right click does; the menu sets it.
     std::function<void()> onContextMenu;
 
-    static constexpr double kMinZoom = 0.05;
-    static constexpr double kMaxZoom = 1.2;
+    // The opacity the planet shows at for the opacity setting (in percent): never below the
+    // lowest the preferences offer, 20 %, or an invisible planet would still catch clicks.
+    static double shownOpacity(const SettingsStore &store);
+
+    // A plain disc that stands in for a planet picture that cannot be read, so that the
+    // widget can still be seen and reached.
+    static QImage plainPicture();
 
 private:
-    App &app_;
+    SettingsStore &store_;
     WidgetBase W;
-    int imageLeft = 15, imageTop = 27;
-    double zoom_ = 0;
+    QTimer zoomSave_;
+    bool zoomPending_ = false;
+    double zoom_ = 0.1;
     QString zoomDirection_;
     double opacity_ = 0;
     bool locked_ = false;
     bool hidden_ = false;
 };
-
-// The text of a number as the settings file keeps it: at most 15 significant digits,
-// no leading blank, no exponent for ordinary values ("27", "120", "0.5").
-QString numberText(double value);
 
 } // namespace nerith

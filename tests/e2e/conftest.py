@@ -17,13 +17,39 @@ REPO = Path(__file__).resolve().parents[2]
 
 
 def nerith_binary():
-    return Path(os.environ.get("NERITH_BIN", REPO / "build" / "nerith"))
+    # The program is started from each case's own folder: a relative path must not depend on it.
+    return Path(os.environ.get("NERITH_BIN", REPO / "build" / "nerith")).resolve()
+
+
+def pytest_addoption(parser):
+    parser.addoption("--desktop", default=os.environ.get("NERITH_DESKTOP", "openbox"),
+                     choices=sorted(xdesktop.SESSIONS),
+                     help="the desktop to run under (default: $NERITH_DESKTOP, else openbox); "
+                          "under any but openbox only the cases marked 'desktops' run")
+
+
+def session_name(config):
+    return config.getoption("--desktop")
 
 
 def pytest_configure(config):
-    for tool in ("Xvfb", "openbox", "picom", "xdotool", "xprop", "xwininfo", "xdpyinfo"):
+    config.addinivalue_line("markers", "desktops: the case runs under every desktop of the harness")
+    name = session_name(config)
+    flag = {"kde": " --kde", "mutter": " --gnome", "gnome": " --gnome"}.get(name, "")
+    for tool in ("Xvfb", "openbox", "picom", "xdotool", "xprop", "xwininfo", "xdpyinfo", "wmctrl",
+                 *xdesktop.SESSION_TOOLS[name]):
         if shutil.which(tool) is None:
-            raise pytest.UsageError(f"{tool} is missing: run scripts/deps.sh --test")
+            raise pytest.UsageError(f"{tool} is missing: run scripts/deps.sh --test{flag}")
+
+
+def pytest_collection_modifyitems(config, items):
+    # The other cases read the root's picture or assume openbox's ways; under a full desktop only
+    # those written for every desktop run.
+    if session_name(config) == "openbox":
+        return
+    kept = [item for item in items if item.get_closest_marker("desktops")]
+    config.hook.pytest_deselected(items=[item for item in items if item not in kept])
+    items[:] = kept
 
 
 @pytest.hookimpl(hookwrapper=True)
@@ -34,11 +60,12 @@ def pytest_runtest_makereport(item, call):
 
 
 @pytest.fixture(scope="session")
-def desktop(tmp_path_factory):
+def desktop(tmp_path_factory, pytestconfig):
     binary = nerith_binary()
     if not os.access(binary, os.X_OK):
         pytest.fail(f"{binary} is not built (set NERITH_BIN or run scripts/build.sh)")
-    with xdesktop.Desktop(str(tmp_path_factory.mktemp("desktop-logs"))) as d:
+    with xdesktop.Desktop(str(tmp_path_factory.mktemp("desktop-logs")),
+                          session=session_name(pytestconfig)) as d:
         yield d
 
 

@@ -5,6 +5,7 @@ import re
 import subprocess
 from pathlib import Path
 
+from planetgeometry import centre, frame_position
 from xdesktop import Timeout, stop_process, wait_for
 
 SECTION = "Software\\Nerith"
@@ -130,16 +131,16 @@ class Nerith:
         return self.desktop.geometry(self.wid)
 
     def position(self):
+        """The widget's position as the settings keep it (its frame's, not its window's)."""
         g = self.geometry()
-        return (g[0], g[1]) if g else None
+        return frame_position(*g) if g else None
 
     def wait_position(self, pos, timeout=10):
         return wait_for(lambda: self.position() == tuple(pos), timeout,
                         what=f"the window at {pos} (now {self.position()})")
 
     def planet_centre(self, zoom=0.25):
-        x, y = self.position()
-        return round(x + (15 + 285) * zoom), round(y + (27 + 285) * zoom)
+        return centre(*self.position(), zoom)
 
     def wait_painted(self, point, timeout=10):
         """Waits until the planet's pixel at `point` is no longer the desktop, and returns it."""

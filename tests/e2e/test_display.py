@@ -2,6 +2,7 @@
 
 import pytest
 
+from planetgeometry import content_rect
 from widgetcase import CENTRE, CLEAR, CLEAR_FAR, LEFT, ON_PLANET, TOP, hover, settings, tooltip_windows
 from xdesktop import holds_for, wait_for
 
@@ -10,7 +11,9 @@ def test_window_sits_at_saved_place_and_only_the_planet_is_opaque(desktop, nerit
     nerith.start(settings())
 
     nerith.wait_position((LEFT, TOP))
-    assert nerith.geometry()[2:] == (1200, 1200)
+    # The window is only as large as the planet it shows.
+    left, top, w, h = content_rect(0.25)
+    assert nerith.geometry() == (LEFT + left, TOP + top, w, h)
     nerith.wait_painted(CENTRE)
     nerith.wait_painted(ON_PLANET)
     # Per-pixel transparency: the desktop shows through untouched beside the planet.

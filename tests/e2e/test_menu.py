@@ -1,35 +1,10 @@
 """The right-click menu on a real desktop: it opens, and its commands act on the widget."""
 
-from widgetcase import CENTRE, LEFT, ON_PLANET, TOP, drag, settings, wheel
+from widgetcase import (CENTRE, HIDE, LEFT, LOCK, ON_PLANET, QUIT, RELOAD, TOP, choose_from_bottom, drag,
+                        open_menu, popup_menus, settings, wheel)
 from xdesktop import SCREEN_H, SCREEN_W, wait_for
 
 WHEEL_DOWN = 5
-
-# Entries counted from the bottom of the menu, reached with Up from no selection: the top of
-# the menu changes with the settings (the edit entry), the bottom does not.
-QUIT, HIDE, LOCK, RELOAD = 1, 2, 3, 6
-
-
-def popup_menus(desktop, pid):
-    """Viewable pop-up windows of the process other than tooltips: its menus."""
-    menus = []
-    for wid in desktop.override_redirect_windows():
-        if desktop.window_pid(wid) != pid:
-            continue
-        if "_NET_WM_WINDOW_TYPE_TOOLTIP" not in desktop.property_atoms(wid, "_NET_WM_WINDOW_TYPE"):
-            menus.append(wid)
-    return menus
-
-
-def open_menu(desktop, nerith, point=CENTRE):
-    desktop.xdotool("mousemove", *point, "click", "3")
-    return wait_for(lambda: popup_menus(desktop, nerith.proc.pid), what="the menu to pop up")[0]
-
-
-def choose_from_bottom(desktop, nerith, position):
-    menu = open_menu(desktop, nerith)
-    desktop.xdotool("key", *(["Up"] * position), "Return")
-    wait_for(lambda: not desktop.is_viewable(menu), what="the menu to close")
 
 
 def test_right_click_pops_the_menu_at_the_pointer(desktop, nerith):

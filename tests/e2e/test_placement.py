@@ -6,8 +6,8 @@ import os
 import pytest
 
 from nerithproc import SECTION, Nerith
-from test_menu import HIDE, choose_from_bottom
-from widgetcase import CENTRE, LEFT, TOP, ZOOM, settings
+from planetgeometry import centre
+from widgetcase import CENTRE, HIDE, LEFT, TOP, ZOOM, choose_from_bottom, drag, settings
 from xdesktop import Desktop, ServerUnavailable, holds_for, wait_for
 from xorgdesktop import PORTRAIT, WIDE, XorgDesktop
 
@@ -21,7 +21,7 @@ PORTRAIT_RULES = {"widgetPortrait": "1", "portraitHoffset": str(PORTRAIT_AT[0]),
 
 
 def centre_at(left, top, zoom=ZOOM):
-    return round(left + (15 + 285) * zoom), round(top + (27 + 285) * zoom)
+    return centre(left, top, zoom)
 
 
 def beside(first):
@@ -56,6 +56,20 @@ def test_window_saved_off_the_screen_comes_back(desktop, nerith, saved, kept):
     nerith.wait_painted(centre_at(*kept))
 
 
+def test_a_widget_at_the_edges_stands_exactly_there_and_follows_a_drag(desktop, nerith):
+    # The farthest right and down that the rules leave a widget: the window manager must not
+    # push it away, as it would a window that hangs off the screen.
+    nerith.start(settings(maximiseFormX=" 1870", maximiseFormY=" 1030"))
+    nerith.wait_position((1870, 1030))
+    on_planet = (1912, 1072)  # inside the disc, whose middle is past the screen's corner
+    nerith.wait_painted(on_planet)
+    moved = drag(desktop, on_planet, (-25, -8),
+                 until=lambda: nerith.position() == (1845, 1022))
+    assert moved, f"the widget at {nerith.position()}, not under the pointer"
+    nerith.wait_setting("maximiseFormX", " 1845")
+    nerith.wait_setting("maximiseFormY", " 1022")
+
+
 @pytest.mark.parametrize("aspect_hidden, shown", [("2", False), ("1", True)])
 def test_landscape_hides_only_when_asked(desktop, nerith, aspect_hidden, shown):
     nerith.start(settings(aspectHidden=aspect_hidden))
@@ -78,6 +92,12 @@ def hide_from_the_menu(desktop, nerith):
 def test_a_hide_of_unknown_length_ends_at_the_first_reveal_tick(desktop, nerith):
     nerith.start(settings(hidingTime="9"))
     nerith.wait_painted(CENTRE)
+    # The preferences, loaded at every start, report the length their list cannot show.
+    report = wait_for(lambda: [w for w in desktop.windows_named("^Nerith$")
+                               if desktop.window_pid(w) == nerith.proc.pid],
+                      what="the report of the hiding time")[0]
+    desktop.xdotool("windowactivate", "--sync", report, "key", "Return")
+    wait_for(lambda: not desktop.is_viewable(report), what="the report to close")
     hide_from_the_menu(desktop, nerith)
     # The reveal timer ticks every 5 s.
     nerith.wait_setting("widgetHidden", "0", timeout=10)
@@ -224,9 +244,9 @@ class TestChangingScreens:
         assert nerith.stable_pixel(centre_at(*saved)) == desktop.background
 
     @pytest.mark.parametrize("primary, second, saved, back", [
-        # On the right the window manager itself pulls a window that lost its monitor back
-        # until a tenth of it shows, which is already where the widget may stay.
-        ("1920/508x1080/286+0+0", "1280/338x1024/270+1920+0", 2500, None),
+        # On the right the window manager pulls the window that lost its monitor back until a
+        # little of it shows; the widget then comes fully back by its own rule.
+        ("1920/508x1080/286+0+0", "1280/338x1024/270+1920+0", 2500, 1770),
         # On the left it lets nine tenths hang off the screen: the widget comes back by itself.
         ("1920/508x1080/286+1280+0", "1280/338x1024/270+0+0", 300, 1290),
     ], ids=["right", "left"])
@@ -241,10 +261,6 @@ class TestChangingScreens:
 
         desktop.del_monitor("M2")
         # The screens are looked at every 2.5 s.
-        if back is None:
-            wait_for(lambda: nerith.position()[0] <= 1870, 6,
-                     what="the window to come back onto the first monitor")
-        else:
-            nerith.wait_position((back, 150), timeout=6)
+        nerith.wait_position((back, 150), timeout=6)
         nerith.wait_painted(centre_at(*nerith.position()))
         assert nerith.stable_pixel(centre_at(saved, 150)) == desktop.background

@@ -1,12 +1,13 @@
 """What the end-to-end cases share: a known start, where the planet is, and mouse gestures."""
 
+from planetgeometry import centre
 from xdesktop import wait_for
 
 LEFT, TOP = 200, 150
 ZOOM = 0.25
 
 # The planet at zoom 0.25 is a ~142 px disc from window (3.75, 6.75); these points are on it.
-CENTRE = (round(LEFT + (15 + 285) * ZOOM), round(TOP + (27 + 285) * ZOOM))
+CENTRE = centre(LEFT, TOP, ZOOM)
 ON_PLANET = (CENTRE[0] - 20, CENTRE[1] - 20)
 # Inside the 1200 x 1200 window, far from the planet.
 CLEAR = (LEFT + 600, TOP + 600)
@@ -75,3 +76,30 @@ def tooltip_windows(desktop, pid):
         if "_NET_WM_WINDOW_TYPE_TOOLTIP" in types and desktop.window_pid(wid) in (None, pid):
             found.append(wid)
     return found
+
+
+# Entries counted from the bottom of the menu, reached with Up from no selection: the top of
+# the menu changes with the settings (the edit entry), the bottom does not.
+QUIT, HIDE, LOCK, RELOAD = 1, 2, 3, 6
+
+
+def popup_menus(desktop, pid):
+    """Viewable pop-up windows of the process other than tooltips: its menus."""
+    menus = []
+    for wid in desktop.override_redirect_windows():
+        if desktop.window_pid(wid) != pid:
+            continue
+        if "_NET_WM_WINDOW_TYPE_TOOLTIP" not in desktop.property_atoms(wid, "_NET_WM_WINDOW_TYPE"):
+            menus.append(wid)
+    return menus
+
+
+def open_menu(desktop, nerith, point=CENTRE):
+    desktop.xdotool("mousemove", *point, "click", "3")
+    return wait_for(lambda: popup_menus(desktop, nerith.proc.pid), what="the menu to pop up")[0]
+
+
+def choose_from_bottom(desktop, nerith, position):
+    menu = open_menu(desktop, nerith)
+    desktop.xdotool("key", *(["Up"] * position), "Return")
+    wait_for(lambda: not desktop.is_viewable(menu), what="the menu to close")

@@ -1,4 +1,5 @@
-"""A private X desktop for end-to-end runs: Xvfb, openbox, picom and the probes the tests use.
+"""A private X desktop for end-to-end runs: Xvfb, a window manager with its compositor (openbox and
+picom, or a full desktop's: see SESSIONS) and the probes the tests use.
 
 Nothing here knows about Nerith; the same desktop serves the tests and the whole-process
 benchmark. Pixels are read straight from the server through libX11 (ctypes), which is fast
@@ -77,6 +78,9 @@ def _libx11():
         "XSync": (c_int, [vp, c_int]),
         "XGetImage": (ctypes.POINTER(_XImage), [vp, ul, c_int, c_int, c_uint, c_uint, ul, c_int]),
         "XGetPixel": (ul, [ctypes.POINTER(_XImage), c_int, c_int]),
+        "XCreateSimpleWindow": (ul, [vp, ul, c_int, c_int, c_uint, c_uint, c_uint, ul, ul]),
+        "XStoreName": (c_int, [vp, ul, ctypes.c_char_p]),
+        "XMapWindow": (c_int, [vp, ul]),
     }
     for name, (res, args) in sigs.items():
         fn = getattr(lib, name)
@@ -158,6 +162,15 @@ class XConnection:
     def pixel(self, x, y):
         return self.pixels(int(x), int(y), 1, 1)[0][0]
 
+    def plain_window(self, name, left, top, width, height):
+        """Maps an ordinary managed window (it lives as long as this connection) and returns its id."""
+        x, d = self.x, self.dpy
+        wid = x.XCreateSimpleWindow(d, self.root, left, top, width, height, 0, 0, 0x808080)
+        x.XStoreName(d, wid, name.encode())
+        x.XMapWindow(d, wid)
+        x.XSync(d, 0)
+        return wid
+
 
 def _free_display_number(start=50):
     for n in range(start, start + 200):
@@ -188,23 +201,64 @@ def stop_process(proc, timeout=5.0):
         os.killpg(proc.pid, signal.SIGKILL)
 
 
+class Session:
+    """What runs on the X server besides the program: a window manager, which may be its own
+    compositor, and a panel. A full desktop talks to its parts over a session bus of its own."""
+
+    def __init__(self, wm, compositor=None, panel=None, bus=False, env=None, paints_root=True,
+                 timeout=30):
+        self.wm = wm
+        self.compositor = compositor  # a program of its own, or None when the wm composites
+        self.panel = panel
+        self.bus = bus
+        self.env = env or {}
+        # Whether the root window's picture is what shows behind windows (a desktop shell draws
+        # its own background window instead, and pixel checks against the root mean nothing).
+        self.paints_root = paints_root
+        self.timeout = timeout  # a full desktop on a busy machine takes its time to come up
+
+
+SESSIONS = {
+    "openbox": Session(["openbox", "--sm-disable"],
+                       compositor=["picom", "--config", "/dev/null", "--backend", "xrender"]),
+    "xfce": Session(["xfwm4", "--compositor=on"], panel=["xfce4-panel", "--disable-wm-check"],
+                    bus=True, env={"XDG_CURRENT_DESKTOP": "XFCE"}),
+    "kde": Session(["kwin_x11", "--replace"], panel=["plasmashell"], bus=True, paints_root=False,
+                   env={"XDG_CURRENT_DESKTOP": "KDE", "KDE_FULL_SESSION": "true",
+                        "KDE_SESSION_VERSION": "5", "QT_QPA_PLATFORM": "xcb"}, timeout=90),
+    "mutter": Session(["mutter", "--x11", "--replace"], bus=True, paints_root=False,
+                      env={"XDG_CURRENT_DESKTOP": "GNOME"}, timeout=60),
+    "gnome": Session(["gnome-shell", "--x11", "--replace"], bus=True, paints_root=False,
+                     env={"XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_TYPE": "x11"}, timeout=90),
+}
+# The tools each session needs, for a clear message when one is missing.
+SESSION_TOOLS = {name: [s.wm[0]] + ([s.compositor[0]] if s.compositor else []) +
+                 ([s.panel[0]] if s.panel else []) + (["dbus-daemon"] if s.bus else [])
+                 for name, s in SESSIONS.items()}
+
+
 class ServerUnavailable(RuntimeError):
     """The X server could not be started here at all (as opposed to failing later)."""
 
 
 class Desktop:
-    """Xvfb + openbox + picom on a display of its own, with a solid background.
+    """Xvfb + a session (openbox and picom unless told) on a display of its own, with a solid
+    background.
 
     Subclasses may start another X server (`server_command`) on a screen of another size."""
 
-    def __init__(self, logdir, compositor=True, background=BACKGROUND, size=(SCREEN_W, SCREEN_H)):
+    def __init__(self, logdir, compositor=True, background=BACKGROUND, size=(SCREEN_W, SCREEN_H),
+                 session="openbox"):
         self.initial_size = size
         self.logdir = logdir
         self.compositor = compositor
         self.background = background
+        self.session_name = session
+        self.session = SESSIONS[session]
         self.procs = []
         self.display = None
         self.conn = None
+        self.bus_address = None
 
     @property
     def env(self):
@@ -214,6 +268,25 @@ class Desktop:
         env.pop("XAUTHORITY", None)
         return env
 
+    def session_env(self):
+        """The environment of the session's own programs: its bus, and a home of its own so that
+        no desktop reads or writes the user's settings."""
+        env = self.env
+        home = os.path.join(self.logdir, "session-home")
+        runtime = os.path.join(self.logdir, "session-runtime")
+        for d in (home, runtime):
+            os.makedirs(d, mode=0o700, exist_ok=True)
+        env.update({"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+                    "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+                    "XDG_CACHE_HOME": os.path.join(home, ".cache"), "XDG_RUNTIME_DIR": runtime,
+                    "NO_AT_BRIDGE": "1"})
+        for var in ("SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM"):
+            env.pop(var, None)
+        if self.bus_address:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+        env.update(self.session.env)
+        return env
+
     def _log(self, name):
         return open(os.path.join(self.logdir, f"{name}.log"), "ab")
 
@@ -221,13 +294,20 @@ class Desktop:
         os.makedirs(self.logdir, exist_ok=True)
         try:
             self._start_server()
-            self._start_wm()
             self.conn.set_background(self.background)
             subprocess.run(["xsetroot", "-solid", "#%02x%02x%02x" % self.background], env=self.env,
                            check=False)
-            if self.compositor:
+            if self.session.bus:
+                self._start_bus()
+            self._start_wm()
+            if self.compositor and self.session.compositor:
                 self._start_compositor()
-                self.wait_background_shown()
+            if not self.session.compositor:
+                self._wait_compositing(self.procs[-1], self.session.wm[0])
+            if self.session.panel:
+                self._start_panel()
+            if self.compositor and self.session.paints_root:
+                self.wait_background_shown(self.session.timeout)
         except BaseException:
             self.stop()
             raise
@@ -278,29 +358,56 @@ class Desktop:
         wait_for(lambda: self.pixel(w - 1, h - 1) == self.background, timeout,
                  what=f"the compositor to paint the background at ({w - 1}, {h - 1})")
 
+    def _start_bus(self):
+        """A session bus of the desktop's own, whose address it prints when it listens."""
+        proc = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                                env=self.session_env(), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=self._log("dbus"),
+                                start_new_session=True, text=True)
+        self.procs.append(proc)
+        address = proc.stdout.readline().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon printed no address")
+        self.bus_address = address
+
     def _start_wm(self):
-        proc = _start(["openbox", "--sm-disable"], self.env, self._log("openbox"))
+        name = self.session.wm[0]
+        proc = _start(self.session.wm, self.session_env(), self._log(name))
         self.procs.append(proc)
 
         def managed():
             if proc.poll() is not None:
-                raise RuntimeError("openbox exited")
+                raise RuntimeError(f"{name} exited")
             out = self.xprop_root("_NET_SUPPORTING_WM_CHECK")
             return "window id #" in out
 
-        wait_for(managed, 10, what="openbox")
+        wait_for(managed, self.session.timeout, what=name)
 
-    def _start_compositor(self):
-        proc = _start(["picom", "--config", "/dev/null", "--backend", "xrender"], self.env,
-                      self._log("picom"))
-        self.procs.append(proc)
-
+    def _wait_compositing(self, proc, name):
         def owns():
             if proc.poll() is not None:
-                raise RuntimeError("picom exited")
+                raise RuntimeError(f"{name} exited")
             return self.conn.selection_owned("_NET_WM_CM_S0")
 
-        wait_for(owns, 10, what="picom to own _NET_WM_CM_S0")
+        wait_for(owns, self.session.timeout, what=f"{name} to own _NET_WM_CM_S0")
+
+    def _start_compositor(self):
+        proc = _start(self.session.compositor, self.env, self._log(self.session.compositor[0]))
+        self.procs.append(proc)
+        self._wait_compositing(proc, self.session.compositor[0])
+
+    def _start_panel(self):
+        name = self.session.panel[0]
+        proc = _start(self.session.panel, self.session_env(), self._log(name))
+        self.procs.append(proc)
+
+        def docked():
+            if proc.poll() is not None:
+                raise RuntimeError(f"{name} exited")
+            return any("_NET_WM_WINDOW_TYPE_DOCK" in self.property_atoms(w, "_NET_WM_WINDOW_TYPE")
+                       for w in self.client_list())
+
+        wait_for(docked, self.session.timeout, interval=0.25, what=f"{name} to show a panel")
 
     def stop(self):
         if self.conn:
@@ -391,6 +498,31 @@ class Desktop:
             if "IsViewable" in r.stdout and re.search(r"Override Redirect State: yes", r.stdout):
                 found.append(wid)
         return found
+
+    def root_windows(self, prop):
+        """The window ids that a WINDOW-list property of the root holds, in its order."""
+        out = self.xprop_root(prop)
+        if "#" not in out:
+            return []
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", out.split("#", 1)[1])]
+
+    def client_list(self):
+        return self.root_windows("_NET_CLIENT_LIST")
+
+    def stacking(self):
+        """The managed windows from the bottom up."""
+        return self.root_windows("_NET_CLIENT_LIST_STACKING")
+
+    def cardinal(self, wid, prop, root=False):
+        """The first number of a CARDINAL property, or None."""
+        out = self.xprop_root(prop) if root else self.xprop(wid, prop)
+        m = re.search(r"=\s*(\d+)", out)
+        return int(m.group(1)) if m else None
+
+    def wm_state(self, wid):
+        """WM_STATE's state: Normal, Iconic or Withdrawn (None when unset)."""
+        m = re.search(r"window state:\s*(\w+)", self.xprop(wid, "WM_STATE"))
+        return m.group(1) if m else None
 
     def focused_window(self):
         out = self.xdotool("getwindowfocus", "-f", check=False).strip()

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeSystemServices.h"
+#include "QtPrinters.h"
 #include "app/App.h"
 #include "settings/SettingsFile.h"
 

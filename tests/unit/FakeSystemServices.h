@@ -24,12 +24,21 @@ public:
     std::deque<MsgAnswer> answers; // next answers; Ok or No when empty
     std::vector<ShellCall> shellCalls;
     int shellResult = kShellSuccess;
+    bool lateFailure = false; // the desktop's handler fails after it started
     QStringList soundsPlayed;
     QString appData;
     QMap<QString, QString> environment;
     QSize screenSize{1920, 1080};
     QPointF dpi{96, 96};
     QList<QRect> screens; // empty: one screen of screenSize at the origin
+    std::vector<OpenFileRequest> fileDialogs;
+    std::deque<QString> fileAnswers; // next chosen paths; a cancel when empty
+    struct StartupEntry {
+        QString name, program;
+        bool on;
+    };
+    std::vector<StartupEntry> startupEntries;
+    bool startupWritten = true;
 
     MsgAnswer messageBox(const QString &text, const QString &title, MsgIcon icon,
                          MsgButtons buttons) override {
@@ -41,9 +50,11 @@ public:
         }
         return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
     }
-    int shellExecute(const QString &verb, const QString &target,
-                     const QString &workingFolder) override {
+    int shellExecute(const QString &verb, const QString &target, const QString &workingFolder,
+                     const std::function<void()> &onLateFailure) override {
         shellCalls.push_back({verb, target, workingFolder});
+        if (lateFailure && onLateFailure)
+            onLateFailure();
         return shellResult;
     }
     void playSound(const QString &path) override { soundsPlayed << path; }
@@ -53,6 +64,18 @@ public:
     QPointF logicalDotsPerInch() override { return dpi; }
     QList<QRect> screenGeometries() override {
         return screens.isEmpty() ? QList<QRect>{QRect(QPoint(0, 0), screenSize)} : screens;
+    }
+    bool savestring(const QString &name, const QString &program, bool on) override {
+        startupEntries.push_back({name, program, on});
+        return startupWritten;
+    }
+    QString openFileName(const OpenFileRequest &request) override {
+        fileDialogs.push_back(request);
+        if (fileAnswers.empty())
+            return {};
+        QString answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        return answer;
     }
 };
 

@@ -1,8 +1,11 @@
 #include <QStringList>
 #include <gtest/gtest.h>
+
+#include "QtPrinters.h"
 #include <map>
 #include <random>
 
+#include "settings/IniEncoding.h"
 #include "settings/IniFile.h"
 
 using namespace nerith;
@@ -13,6 +16,16 @@ const QString kSection = QStringLiteral("Software\\Nerith");
 
 std::string show(const QString &s) {
     return s.toStdString();
+}
+
+QString decode(const QByteArray &bytes) {
+    return ini::decode(bytes).text;
+}
+
+// Text without a byte-order mark is written in the platform's own encoding.
+QByteArray encode(const QString &text) {
+    return ini::encode(text, text.startsWith(QChar(ini::kByteOrderMark)) ? ini::Encoding::Utf8
+                                                                         : ini::Encoding::Native);
 }
 
 struct WriteCase {
@@ -119,21 +132,21 @@ TEST(IniFile, ReadRules) {
 }
 
 TEST(IniFile, DecodesUtf8AndKeepsInvalidBytes) {
-    EXPECT_EQ(ini::decode("a=\xC3\xA9\xF0\x9F\x98\x80"), QStringLiteral(u"a=é\U0001F600"));
+    EXPECT_EQ(decode("a=\xC3\xA9\xF0\x9F\x98\x80"), QStringLiteral(u"a=é\U0001F600"));
     // A byte-order mark survives the round trip and does not join the first line's name.
     const QByteArray withBom = "\xEF\xBB\xBF[S]\r\na=1\r\n";
-    EXPECT_EQ(ini::readValue(ini::decode(withBom), "S", "a"), "1");
-    EXPECT_EQ(ini::encode(ini::decode(withBom)), withBom);
+    EXPECT_EQ(ini::readValue(decode(withBom), "S", "a"), "1");
+    EXPECT_EQ(encode(decode(withBom)), withBom);
 
     // Stray continuation bytes, overlong forms, encoded surrogates, code points past U+10FFFF,
     // truncated sequences, and Latin-1 text written by another tool.
     const QByteArray junk = "\x80\xBF\xC0\xAF\xE0\x80\xAF\xED\xA0\x80\xF4\x90\x80\x80\xF0\x9F\x98"
                             "caf\xE9\xFF\xFE";
-    const QString decoded = ini::decode(junk);
-    EXPECT_EQ(ini::encode(decoded), junk);
+    const QString decoded = decode(junk);
+    EXPECT_EQ(encode(decoded), junk);
     const QByteArray file = "[S]\r\njunk=" + junk + "\r\na=1\r\n";
-    const QString edited = ini::writeValue(ini::decode(file), "S", "a", QStringLiteral("é"));
-    EXPECT_EQ(ini::encode(edited), "[S]\r\njunk=" + junk + "\r\na=\xC3\xA9\r\n");
+    const QString edited = ini::writeValue(decode(file), "S", "a", QStringLiteral("é"));
+    EXPECT_EQ(encode(edited), "[S]\r\njunk=" + junk + "\r\na=\xC3\xA9\r\n");
 }
 
 TEST(IniFile, BinaryGarbageAndHugeValuesAreHandled) {
@@ -141,8 +154,8 @@ TEST(IniFile, BinaryGarbageAndHugeValuesAreHandled) {
     QByteArray garbage(64 * 1024, '\0');
     for (char &b : garbage)
         b = char(rng());
-    const QString text = ini::decode(garbage);
-    EXPECT_EQ(ini::encode(text), garbage);
+    const QString text = decode(garbage);
+    EXPECT_EQ(encode(text), garbage);
     const QString written = ini::writeValue(text, kSection, "gaugeSize", "25");
     EXPECT_EQ(ini::readValue(written, kSection, "gaugeSize"), "25");
     EXPECT_TRUE(ini::readValue(text, kSection, "missing").isEmpty());
@@ -320,7 +333,7 @@ TEST(IniFile, RandomEditsKeepEveryOtherLine) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         RandomIni gen(seed);
         QByteArray bytes = gen.file();
-        ASSERT_EQ(ini::encode(ini::decode(bytes)), bytes);
+        ASSERT_EQ(encode(decode(bytes)), bytes);
         std::map<std::pair<QString, QString>, QString> expected; // case-folded section, key
         for (int edit = 0; edit < 25; ++edit) {
             const QString section = gen.section();
@@ -334,8 +347,7 @@ TEST(IniFile, RandomEditsKeepEveryOtherLine) {
             } else {
                 expected.erase(id);
             }
-            const QByteArray next =
-                ini::encode(ini::writeValue(ini::decode(bytes), section, key, value));
+            const QByteArray next = encode(ini::writeValue(decode(bytes), section, key, value));
             SCOPED_TRACE("edit " + std::to_string(edit) + " of " + show(key));
             ASSERT_TRUE(onlyOwnLinesChanged(bytes, next, section, key));
             if (next != bytes) {
@@ -343,7 +355,7 @@ TEST(IniFile, RandomEditsKeepEveryOtherLine) {
                 EXPECT_EQ(next.count('\r'), next.count("\r\n"));
             }
             bytes = next;
-            const QString text = ini::decode(bytes);
+            const QString text = decode(bytes);
             for (const auto &[where, v] : expected)
                 ASSERT_EQ(show(ini::readValue(text, where.first, where.second)), show(v));
         }

@@ -3,15 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 
 #include "AppFixture.h"
-#include "app/TimerHost.h"
-#include "menu/Links.h"
 #include "menu/MenuForm.h"
+#include "placement/TimerHost.h"
+#include "system/Platform.h"
 #include "widget/HelpForm.h"
 #include "widget/WidgetForm.h"
 #include "widget/cfMain.h"
@@ -92,19 +93,19 @@ TEST_F(Menu, EntriesInOrderWithTheirCaptions) {
     QStringList shown;
     for (QAction *a : menu().mnuMainMenu()->actions())
         shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(shown,
-              (QStringList{"About Nerith Cairo widget", "-", "Widget Preferences", "-",
-                           "Donate a coffee with KoFi", "", "Nerith One-Page Help",
-                           "Online Help and other options", "", "Reveal Widget in Windows Explorer",
-                           "", "Reload Widget (F5)", "Edit Widget using /src/nerith/CMakeLists.txt",
-                           "Switch off my functions", "Turn all functions ON", "-", "Lock Widget",
-                           "Hide Widget for 1 min.", "Close Widget"}));
+    EXPECT_EQ(shown, (QStringList{"About Nerith Cairo widget", "-", "Widget Preferences", "-",
+                                  "Donate a coffee with KoFi", "", "Nerith One-Page Help",
+                                  "Online Help and other options", "",
+                                  platform::revealInFileManagerCaption(), "", "Reload Widget (F5)",
+                                  "Edit Widget using /src/nerith/CMakeLists.txt",
+                                  "Switch off my functions", "Turn all functions ON", "-",
+                                  "Lock Widget", "Hide Widget for 1 min.", "Close Widget"}));
     QStringList online;
     for (QAction *a : entry("mnuOnline")->menu()->actions())
         online << a->text();
     EXPECT_EQ(online, (QStringList{"See the other widgets", "Download Latest Version from Github",
                                    "Contact Support", "Chat about the widget on Facebook",
-                                   "Open Help CHM"}));
+                                   platform::openHelpCaption()}));
     for (QAction *a : menu().findChildren<QAction *>()) {
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
         EXPECT_TRUE(a->shortcut().isEmpty()) << a->objectName().toStdString();
@@ -128,13 +129,13 @@ TEST_F(Menu, LockTwiceReturnsToUnlockedInMemoryAndFile) {
     choose("mnuLockWidget");
     EXPECT_TRUE(entry("mnuLockWidget")->isChecked());
     EXPECT_TRUE(a.planetWidget()->Locked());
-    EXPECT_EQ(a.settings.preventDragging, u"1");
+    EXPECT_EQ(a.store().settings().preventDragging, u"1");
     EXPECT_EQ(fileValue(QStringLiteral("preventDragging")), u"1");
 
     choose("mnuLockWidget");
     EXPECT_FALSE(entry("mnuLockWidget")->isChecked());
     EXPECT_FALSE(a.planetWidget()->Locked());
-    EXPECT_EQ(a.settings.preventDragging, u"0");
+    EXPECT_EQ(a.store().settings().preventDragging, u"0");
     EXPECT_EQ(fileValue(QStringLiteral("preventDragging")), u"0");
     EXPECT_EQ(sounds(), (QStringList{"lock.wav", "lock.wav"}));
     EXPECT_EQ(fake.soundsPlayed.value(0), programFile(QStringLiteral("resources/sounds/lock.wav")));
@@ -142,13 +143,21 @@ TEST_F(Menu, LockTwiceReturnsToUnlockedInMemoryAndFile) {
 }
 
 TEST_F(Menu, LockTakesItsStartingStateFromTheSettings) {
-    // Any value but "0" shows the lock; the command then unlocks only what is exactly "1".
-    App &a = startMenu({"preventDragging=yes"});
-    EXPECT_TRUE(entry("mnuLockWidget")->isChecked());
-    EXPECT_TRUE(a.planetWidget()->Locked());
-    choose("mnuLockWidget");
-    EXPECT_EQ(a.settings.preventDragging, u"1");
-    EXPECT_TRUE(entry("mnuLockWidget")->isChecked());
+    // The flag is read as a number: anything but 0 shows the lock; the command then unlocks
+    // only what reads as 1.
+    const struct {
+        const char *stored;
+        bool locked;
+        const char *afterCommand;
+    } cases[] = {{"2", true, "1"}, {"1.0", true, "0"}, {"yes", false, "1"}, {"0", false, "1"}};
+    for (const auto &c : cases) {
+        App &a = startMenu({QStringLiteral("preventDragging=") + QLatin1String(c.stored)});
+        EXPECT_EQ(entry("mnuLockWidget")->isChecked(), c.locked) << c.stored;
+        EXPECT_EQ(a.planetWidget()->Locked(), c.locked) << c.stored;
+        choose("mnuLockWidget");
+        EXPECT_EQ(a.store().settings().preventDragging, QLatin1String(c.afterCommand)) << c.stored;
+        EXPECT_EQ(entry("mnuLockWidget")->isChecked(), QLatin1String(c.afterCommand) == u"1");
+    }
 }
 
 TEST_F(Menu, SoundsPlayOnlyWhenEnabledAndInstalled) {
@@ -166,7 +175,7 @@ TEST_F(Menu, SoundsPlayOnlyWhenEnabledAndInstalled) {
         choose("mnuLockWidget");
         EXPECT_EQ(!fake.soundsPlayed.isEmpty(), c.plays)
             << c.enableSounds << " installed " << c.installed;
-        EXPECT_EQ(a.settings.preventDragging, u"1"); // the command works either way
+        EXPECT_EQ(a.store().settings().preventDragging, u"1"); // the command works either way
         EXPECT_TRUE(fake.messages.empty());
     }
 }
@@ -190,7 +199,7 @@ TEST_F(Menu, FunctionsEntriesAlwaysHaveExactlyOneCheck) {
         choose(name);
         const bool on = QLatin1String(name) == u"mnuTurnFunctionsOn";
         EXPECT_EQ(checks(), std::pair(!on, on)) << name;
-        EXPECT_EQ(a.settings.gaugeFunctions, on ? u"1" : u"0");
+        EXPECT_EQ(a.store().settings().gaugeFunctions, on ? u"1" : u"0");
         EXPECT_EQ(fileValue(QStringLiteral("gaugeFunctions")), on ? u"1" : u"0");
     }
     // Only switching on sounds.
@@ -217,61 +226,103 @@ TEST_F(Menu, EditEntryShowsOnlyInDebugWithAnEditor) {
     }
 }
 
-TEST_F(Menu, EditWidgetOpensTheEditorFileOrSaysWhatIsWrong) {
+// Reveal and Edit open a local folder or file, and say what is wrong when they cannot.
+TEST_F(Menu, RevealAndEditOpenTheirTargetOrSayWhatIsWrong) {
     const QString project = programFile(QStringLiteral("src/nerith/CMakeLists.txt"));
-    startMenu({"debug=1", QStringLiteral("defaultEditor=") + project});
+    const QString nowhere = programFile(QStringLiteral("nowhere"));
+    const struct {
+        const char *entryName;
+        QString programFolder, editor, target, missing, failure;
+    } cases[] = {
+        {"mnuEditWidget", program.path(), project, project,
+         "Having a bit of a problem opening an IDE for this widgt - " + project +
+             " It doesn't seem to have a valid working directory set.",
+         "Attempt to open the IDE for this widget failed."},
+        {"mnuAppFolder", program.path(), {}, program.path(), {}, "Attempt to open folder failed."},
+        {"mnuAppFolder",
+         nowhere,
+         {},
+         nowhere,
+         "Having a bit of a problem opening a folder for this widget - " +
+             QDir::toNativeSeparators(nowhere) +
+             " It doesn't seem to have a valid working directory set.",
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.entryName) + " " + c.target.toStdString());
+        writeSettings({"firstTimeRun=false", "debug=1", "defaultEditor=" + c.editor});
+        fake.appData = dir.path();
+        app = std::make_unique<App>(fake, App::Options{QString(), c.programFolder, false});
+        app->main_routine();
+        fake.messages.clear();
+        fake.shellCalls.clear();
+        fake.shellResult = kShellSuccess;
 
-    choose("mnuEditWidget");
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text,
-              QStringLiteral("Having a bit of a problem opening an IDE for this widgt - ") +
-                  project +
-                  QStringLiteral(" It doesn't seem to have a valid working directory set."));
-    EXPECT_EQ(fake.messages[0].title, u"planet Widget Confirmation Message");
-    EXPECT_EQ(fake.messages[0].icon, MsgIcon::Exclamation);
-    EXPECT_EQ(fake.messages[0].buttons, MsgButtons::Ok);
-    EXPECT_TRUE(fake.shellCalls.empty());
+        choose(c.entryName);
+        if (!c.missing.isEmpty()) {
+            EXPECT_TRUE(fake.shellCalls.empty());
+            ASSERT_EQ(fake.messages.size(), 1u);
+            EXPECT_EQ(fake.messages[0].text, c.missing);
+            EXPECT_EQ(fake.messages[0].title, u"planet Widget Confirmation Message");
+            EXPECT_EQ(fake.messages[0].icon, MsgIcon::Exclamation);
+            EXPECT_EQ(fake.messages[0].buttons, MsgButtons::Ok);
+            if (c.failure.isEmpty())
+                continue;
+            install(c.target.mid(program.path().size() + 1));
+            fake.messages.clear();
+            choose(c.entryName);
+        }
+        EXPECT_TRUE(fake.messages.empty());
+        ASSERT_EQ(fake.shellCalls.size(), 1u);
+        EXPECT_EQ(fake.shellCalls[0].verb, u"open");
+        EXPECT_EQ(fake.shellCalls[0].target, c.target);
+        EXPECT_TRUE(fake.shellCalls[0].workingFolder.isEmpty());
 
-    install(QStringLiteral("src/nerith/CMakeLists.txt"));
-    fake.messages.clear();
-    choose("mnuEditWidget");
-    ASSERT_EQ(fake.shellCalls.size(), 1u);
-    EXPECT_EQ(fake.shellCalls[0].verb, u"open");
-    EXPECT_EQ(fake.shellCalls[0].target, project);
-    EXPECT_TRUE(fake.shellCalls[0].workingFolder.isEmpty());
-    EXPECT_TRUE(fake.messages.empty());
-
-    fake.shellResult = 32;
-    choose("mnuEditWidget");
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text, u"Attempt to open the IDE for this widget failed.");
-    EXPECT_EQ(fake.messages[0].buttons, MsgButtons::Ok);
+        // The shell fails at once, or the desktop's opener fails after it started: both are
+        // told the same way.
+        for (const bool late : {false, true}) {
+            fake.messages.clear();
+            fake.shellResult = late ? kShellSuccess : 32;
+            fake.lateFailure = late;
+            choose(c.entryName);
+            ASSERT_EQ(fake.messages.size(), 1u) << (late ? "late" : "at once");
+            EXPECT_EQ(fake.messages[0].text, c.failure);
+            EXPECT_EQ(fake.messages[0].title, u"Nerith");
+            EXPECT_EQ(fake.messages[0].buttons, MsgButtons::Ok);
+        }
+        fake.lateFailure = false;
+    }
 }
 
+// What each link asks and what reaches the opener on Yes, from the menu and from the
+// preferences window, which calls the same procedures.
 TEST_F(Menu, EachLinkAsksFirstAndOpensOnlyOnYes) {
     const struct {
         const char *entryName;
-        void (MenuForm::*procedure)(); // the preferences window calls these directly
-        const LinkTarget &target;
+        void (MenuForm::*procedure)();
+        const char *address;
         const char *prompt;
     } cases[] = {
-        {"mnuCoffee", &MenuForm::mnuCoffee_ClickEvent, links::coffee,
-         " Help support the creation of more widgets like this, DO send us a coffee! This button "
-         "opens a browser window and connects to the Kofi donate page for this widget). Will you "
+        {"mnuCoffee", &MenuForm::mnuCoffee_ClickEvent, "https://ko-fi.com/nerithwidget",
+         "Help support the creation of more widgets like this, DO send us a coffee! This button "
+         "opens a browser window and connects to the Kofi donate page for this widget. Will you "
          "be kind and proceed?"},
-        {"mnuSupport", &MenuForm::mnuSupport_ClickEvent, links::support,
+        {"mnuSupport", &MenuForm::mnuSupport_ClickEvent,
+         "https://github.com/nerith-widget/nerith/issues",
          "Visiting the support page - this button opens a browser window and connects to our "
          "Github issues page where you can send us a support query. Proceed?"},
-        {"mnuFacebook", &MenuForm::mnuFacebook_Click, links::facebook,
+        {"mnuFacebook", &MenuForm::mnuFacebook_Click, "https://www.facebook.com/nerithwidget",
          "Visiting the Facebook chat page - this button opens a browser window and connects to "
          "our Facebook chat page. Proceed?"},
-        {"mnuLatest", &MenuForm::mnuLatest_Click, links::latest,
+        {"mnuLatest", &MenuForm::mnuLatest_Click,
+         "https://github.com/nerith-widget/nerith/raw/main/Setup.exe",
          "Download latest version of the program from github - this button opens a browser "
          "window and connects to the widget download page where you can check and download the "
          "latest SETUP.EXE file). Proceed?"},
-        {"mnuWidgets", &MenuForm::mnuWidgets_Click, links::widgets,
-         " This button opens a browser window and connects to the Zozovuvev ururere page on my "
-         "site. Do you wish to proceed?"},
+        {"mnuWidgets", &MenuForm::mnuWidgets_Click,
+         "https://www.deviantart.com/nerithwidget/gallery",
+         " This button opens a browser window and connects to the page of my other widgets on "
+         "my site. Do you wish to proceed?"},
     };
     startMenu();
     for (const auto &c : cases) {
@@ -296,8 +347,7 @@ TEST_F(Menu, EachLinkAsksFirstAndOpensOnlyOnYes) {
                 }
                 ASSERT_EQ(fake.shellCalls.size(), 1u);
                 EXPECT_EQ(fake.shellCalls[0].verb, u"Open");
-                EXPECT_EQ(fake.shellCalls[0].target, QLatin1String(c.target.address));
-                EXPECT_TRUE(fake.shellCalls[0].target.startsWith(u"https://"));
+                EXPECT_EQ(fake.shellCalls[0].target, QLatin1String(c.address));
                 EXPECT_EQ(fake.shellCalls[0].workingFolder, program.path());
             }
         }
@@ -315,15 +365,16 @@ TEST_F(Menu, AShellFailureOnALinkIsNotReported) {
 
 TEST_F(Menu, OpenHelpOpensTheHelpFileOrSaysItIsMissing) {
     startMenu();
+    const QString help = program.path() + platform::helpFileRelativePath();
     choose("mnuHelpHTM");
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text,
-              u"The help file - planet.html.html- is missing from the help folder.");
+              QStringLiteral("The help file - %1- is missing from the help folder.")
+                  .arg(QFileInfo(help).fileName()));
     EXPECT_EQ(fake.messages[0].buttons, MsgButtons::Ok);
     EXPECT_EQ(fake.messages[0].icon, MsgIcon::None);
     EXPECT_TRUE(fake.shellCalls.empty());
 
-    const QString help = helpFilePath(program.path());
     install(help.mid(program.path().size() + 1));
     fake.messages.clear();
     choose("mnuHelpHTM");
@@ -332,41 +383,6 @@ TEST_F(Menu, OpenHelpOpensTheHelpFileOrSaysItIsMissing) {
     EXPECT_EQ(fake.shellCalls[0].verb, u"Open");
     EXPECT_EQ(fake.shellCalls[0].target, help);
     EXPECT_EQ(fake.shellCalls[0].workingFolder, program.path());
-}
-
-TEST_F(Menu, RevealOpensTheProgramFolder) {
-    startMenu();
-    choose("mnuAppFolder");
-    ASSERT_EQ(fake.shellCalls.size(), 1u);
-    EXPECT_EQ(fake.shellCalls[0].verb, u"open");
-    EXPECT_EQ(fake.shellCalls[0].target, program.path());
-    EXPECT_TRUE(fake.shellCalls[0].workingFolder.isEmpty());
-    EXPECT_TRUE(fake.messages.empty());
-
-    fake.shellResult = 0;
-    choose("mnuAppFolder");
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text, u"Attempt to open folder failed.");
-    EXPECT_EQ(fake.messages[0].title, u"Nerith");
-}
-
-TEST_F(Menu, RevealWithoutAProgramFolderSaysSo) {
-    QTemporaryDir gone;
-    const QString folder = gone.path() + QStringLiteral("/nowhere");
-    fake.appData = dir.path();
-    writeSettings({"firstTimeRun=false"});
-    app = std::make_unique<App>(fake, App::Options{QString(), folder, false});
-    app->main_routine();
-    fake.messages.clear();
-    choose("mnuAppFolder");
-    EXPECT_TRUE(fake.shellCalls.empty());
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text,
-              QStringLiteral("Having a bit of a problem opening a folder for this widget - ") +
-                  QDir::toNativeSeparators(folder) +
-                  QStringLiteral(" It doesn't seem to have a valid working directory set."));
-    EXPECT_EQ(fake.messages[0].title, u"planet Widget Confirmation Message");
-    EXPECT_EQ(fake.messages[0].icon, MsgIcon::Exclamation);
 }
 
 TEST_F(Menu, HideCaptionFollowsTheHidingTime) {
@@ -389,7 +405,7 @@ TEST_F(Menu, HideMakesThePlanetTransparentForTheChosenMinutes) {
     EXPECT_TRUE(a.planetWidget()->Hidden());
     EXPECT_TRUE(a.frmTimer()->revealWidgetTimer.isActive());
     EXPECT_EQ(fileValue(QStringLiteral("widgetHidden")), u"1");
-    EXPECT_EQ(a.minutesToHide, 5);
+    EXPECT_EQ(a.placement().minutesToHide(), 5);
 }
 
 TEST_F(Menu, BlankEntriesDoNothing) {
@@ -462,7 +478,8 @@ TEST_F(Menu, OnePageHelpShowsCentredAndAClickPutsItAway) {
     choose("mnuHelpSplash");
     HelpForm &help = a.helpForm();
     EXPECT_TRUE(help.isVisible());
-    EXPECT_EQ(help.pos(), QPoint(1920 / 2 - 681 / 2, 1080 / 2 - 520 / 2));
+    // The window's frame, not only its inside, is centred.
+    EXPECT_LE((help.frameGeometry().center() - QPoint(1920 / 2, 1080 / 2)).manhattanLength(), 1);
     EXPECT_EQ(help.size(), QSize(681, 520));
     EXPECT_EQ(sounds(), QStringList{"till.wav"});
 
@@ -491,14 +508,27 @@ TEST_F(Menu, HelpPictureClickIsSilentWithoutSoundOrFile) {
     }
 }
 
-TEST_F(Menu, AMissingHelpPictureIsReportedAndTheWindowStillOpens) {
+TEST_F(Menu, AMissingHelpPictureIsReportedAndNoEmptyWindowShows) {
     QFile::remove(programFile(QStringLiteral("resources/images/help.png")));
     App &a = startMenu();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        choose("mnuHelpSplash");
+        ASSERT_EQ(fake.messages.size(), size_t(attempt));
+        EXPECT_TRUE(fake.messages.back().text.startsWith(u"Error 53 (File not found"));
+        EXPECT_TRUE(fake.messages.back().text.endsWith(u"in procedure Form_Load of Form helpForm"));
+        EXPECT_FALSE(a.helpForm().isVisible());
+    }
+}
+
+TEST_F(Menu, EscapeClosesTheHelpWindowWhichCannotBeMaximised) {
+    App &a = startMenu();
     choose("mnuHelpSplash");
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_TRUE(fake.messages[0].text.startsWith(u"Error 53 (File not found"));
-    EXPECT_TRUE(fake.messages[0].text.endsWith(u"in procedure Form_Load of Form helpForm"));
-    EXPECT_TRUE(a.helpForm().isVisible());
+    HelpForm &help = a.helpForm();
+    ASSERT_TRUE(help.isVisible());
+    EXPECT_FALSE(help.windowFlags() & Qt::WindowMaximizeButtonHint);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&help, &escape);
+    EXPECT_FALSE(help.isVisible());
 }
 
 TEST_F(Menu, UnloadingClosesTheHelpWindowAndTheMenu) {

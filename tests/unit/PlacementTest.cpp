@@ -1,9 +1,8 @@
 #include "AppFixture.h"
-#include "app/TimerHost.h"
 #include "placement/Hiding.h"
 #include "placement/Orientation.h"
 #include "placement/ScreenGeometry.h"
-#include "settings/UnhideRequest.h"
+#include "placement/TimerHost.h"
 #include "widget/WidgetForm.h"
 #include "widget/cfMain.h"
 #include "widget/cwPlanet.h"
@@ -11,7 +10,7 @@
 using namespace nerith;
 using nerith::test::AppFixture;
 
-using Placement = AppFixture;
+using PlacementTest = AppFixture;
 
 TEST(KeptOnScreen, OneScreenUsesTheMarginsOfTheRule) {
     const QList<QRect> screen = {QRect(0, 0, 1920, 1080)};
@@ -35,20 +34,20 @@ TEST(KeptOnScreen, AWidgetStaysOnTheMonitorThatHoldsIt) {
     EXPECT_EQ(keptOnScreen({2500, 300}, {QRect(0, 0, 1920, 1080)}), QPoint(1770, 300));
 }
 
-TEST_F(Placement, ScreenMeasuresAndTwips) {
+TEST_F(PlacementTest, ScreenMeasuresAndTwips) {
     fake.screenSize = QSize(1920, 1080);
     fake.dpi = QPointF(144, 120);
     App &a = start();
-    EXPECT_EQ(a.screen.twipsPerPixelX, 10);
-    EXPECT_EQ(a.screen.twipsPerPixelY, 12);
-    EXPECT_EQ(a.screen.screenWidthTwips, 19200);
-    EXPECT_EQ(a.screen.screenHeightTwips, 12960);
-    EXPECT_EQ(a.aspectRatio, u"landscape");
+    EXPECT_EQ(a.placement().screen().twipsPerPixelX, 10);
+    EXPECT_EQ(a.placement().screen().twipsPerPixelY, 12);
+    EXPECT_EQ(a.placement().screen().screenWidthTwips, 19200);
+    EXPECT_EQ(a.placement().screen().screenHeightTwips, 12960);
+    EXPECT_EQ(a.placement().aspectRatio(), u"landscape");
     fake.dpi = QPointF(0, 0); // no screen resolution: the platform's own figure
     EXPECT_FLOAT_EQ(fTwipsPerPixelX(fake), 15.f);
 }
 
-TEST_F(Placement, OrientationRules) {
+TEST_F(PlacementTest, OrientationRules) {
     const struct {
         QSize screen;
         QStringList settings;
@@ -82,46 +81,64 @@ TEST_F(Placement, OrientationRules) {
         fake.screenSize = c.screen;
         writeSettings(c.settings + QStringList{"firstTimeRun=false"});
         App &a = start();
-        EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), c.position)
+        EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), c.position)
             << c.settings.join(' ').toStdString();
         EXPECT_EQ(a.planetWidget()->opacity() > 0, c.visible) << c.settings.join(' ').toStdString();
     }
 }
 
-TEST_F(Placement, RotationTimerFollowsAScreenChange) {
+TEST_F(PlacementTest, RotationTimerFollowsAScreenChange) {
     fake.screenSize = QSize(1920, 1080);
     writeSettings({"aspectHidden=1", "widgetPortrait=1", "portraitHoffset=100",
                    "portraitYoffset=200", "firstTimeRun=false"});
     App &a = start();
     EXPECT_GT(a.planetWidget()->opacity(), 0);
-    rotationTimer_Timer(a); // nothing changed
-    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(0, 0));
+    a.placement().rotationTimer_Timer(); // nothing changed
+    EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), QPoint(0, 0));
 
     fake.screenSize = QSize(1080, 1920);
-    rotationTimer_Timer(a);
-    EXPECT_EQ(a.aspectRatio, u"portrait");
+    a.placement().rotationTimer_Timer();
+    EXPECT_EQ(a.placement().aspectRatio(), u"portrait");
     EXPECT_EQ(a.planetWidget()->opacity(), 0);
-    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(100, 200));
-    EXPECT_EQ(a.screen.oldScreenWidthPixels, 1080);
+    EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), QPoint(100, 200));
+    EXPECT_EQ(a.placement().screen().oldScreenWidthPixels, 1080);
 
     fake.screenSize = QSize(1920, 1080); // turned back: stays hidden until applied again
-    rotationTimer_Timer(a);
+    a.placement().rotationTimer_Timer();
     EXPECT_EQ(a.planetWidget()->opacity(), 0);
     a.adjustMainControls();
     EXPECT_GT(a.planetWidget()->opacity(), 0);
 }
 
-TEST_F(Placement, AMonitorUnpluggedBringsTheWidgetBack) {
+TEST_F(PlacementTest, AMonitorUnpluggedBringsTheWidgetBack) {
     fake.screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
     writeSettings({"maximiseFormX= 2500", "maximiseFormY= 300", "firstTimeRun=false"});
     App &a = start();
-    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(2500, 300));
+    EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), QPoint(2500, 300));
     fake.screens = {QRect(0, 0, 1920, 1080)};
-    rotationTimer_Timer(a);
-    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(1770, 300));
+    a.placement().rotationTimer_Timer();
+    EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), QPoint(1770, 300));
 }
 
-TEST_F(Placement, HidingTimeChoices) {
+// Plugging in a monitor leaves a widget the user put somewhere where it is; only a change of
+// the primary screen's size runs the placement rules again.
+TEST_F(PlacementTest, AMonitorPluggedInLeavesTheWidgetWhereItIs) {
+    writeSettings({"maximiseFormX= 900", "maximiseFormY= 300", "widgetLandscape=1",
+                   "landscapeHoffset=100", "landscapeYoffset=100", "firstTimeRun=false"});
+    App &a = start();
+    WidgetForm *form = a.widgetWindows()->planetForm();
+    ASSERT_EQ(form->framePosition(), QPoint(100, 100));
+    form->Move(700, 500); // the user drags it
+    fake.screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    a.placement().rotationTimer_Timer();
+    EXPECT_EQ(form->framePosition(), QPoint(700, 500));
+    fake.screenSize = QSize(1600, 900);
+    fake.screens = {};
+    a.placement().rotationTimer_Timer();
+    EXPECT_EQ(form->framePosition(), QPoint(100, 100));
+}
+
+TEST_F(PlacementTest, HidingTimeChoices) {
     const struct {
         const char *choice;
         int minutes;
@@ -129,11 +146,11 @@ TEST_F(Placement, HidingTimeChoices) {
                  {"5", 60}, {"6", 0}, {"01", 0}, {"abc", 0}, {"", 1}};
     for (const auto &c : cases) {
         writeSettings({QStringLiteral("hidingTime=") + c.choice, "firstTimeRun=false"});
-        EXPECT_EQ(start().minutesToHide, c.minutes) << c.choice;
+        EXPECT_EQ(start().placement().minutesToHide(), c.minutes) << c.choice;
     }
 }
 
-TEST_F(Placement, ATimedHideEndsOnItsTick) {
+TEST_F(PlacementTest, ATimedHideEndsOnItsTick) {
     const struct {
         const char *choice;
         int ticks;
@@ -142,23 +159,23 @@ TEST_F(Placement, ATimedHideEndsOnItsTick) {
         writeSettings(
             {QStringLiteral("hidingTime=") + c.choice, "opacity=80", "firstTimeRun=false"});
         App &a = start();
-        hideWidget(a);
+        a.placement().hideWidget();
         EXPECT_EQ(a.planetWidget()->opacity(), 0);
         EXPECT_TRUE(a.frmTimer()->revealWidgetTimer.isActive());
         EXPECT_EQ(fileValue(QStringLiteral("widgetHidden")), u"1");
         for (int tick = 1; tick < c.ticks; ++tick)
-            revealWidgetTimer_Timer(a);
+            a.placement().revealWidgetTimer_Timer();
         EXPECT_TRUE(a.planetWidget()->Hidden()) << c.choice;
-        revealWidgetTimer_Timer(a);
+        a.placement().revealWidgetTimer_Timer();
         EXPECT_FALSE(a.planetWidget()->Hidden()) << c.choice;
         EXPECT_DOUBLE_EQ(a.planetWidget()->opacity(), 0.8);
         EXPECT_FALSE(a.frmTimer()->revealWidgetTimer.isActive());
-        EXPECT_EQ(a.revealWidgetTimerCount, 0);
+        EXPECT_EQ(a.placement().revealWidgetTimerCount(), 0);
         EXPECT_EQ(fileValue(QStringLiteral("widgetHidden")), u"0");
     }
 }
 
-TEST_F(Placement, UnhideRequests) {
+TEST_F(PlacementTest, UnhideRequests) {
     const struct {
         const char *request; // nullptr: no key
         bool shown, keyRemains;
@@ -167,10 +184,10 @@ TEST_F(Placement, UnhideRequests) {
     for (const auto &c : cases) {
         writeSettings({"firstTimeRun=false"});
         App &a = start();
-        hideWidget(a);
+        a.placement().hideWidget();
         if (c.request)
-            a.writeSetting(QStringLiteral("unhide"), QString::fromLatin1(c.request));
-        settingsTimer_Timer(a);
+            a.store().set(&Settings::unhide, QString::fromLatin1(c.request));
+        a.placement().settingsTimer_Timer();
         EXPECT_EQ(!a.planetWidget()->Hidden(), c.shown) << (c.request ? c.request : "none");
         EXPECT_EQ(!fileValue(QStringLiteral("unhide")).isEmpty(), c.keyRemains);
         // A request does not end the timed hide's own count.
@@ -179,15 +196,15 @@ TEST_F(Placement, UnhideRequests) {
     }
 }
 
-TEST_F(Placement, ARequestIsTakenByExactlyOneRunningCopy) {
+TEST_F(PlacementTest, ARequestIsTakenByExactlyOneRunningCopy) {
     App &a = start();
     App b(fake, App::Options{QString(), QStringLiteral(NERITH_STAGE_DIR), false});
     b.main_routine();
-    hideWidget(a);
-    hideWidget(b);
-    a.writeSetting(QStringLiteral("unhide"), QStringLiteral("true"));
-    settingsTimer_Timer(b);
-    settingsTimer_Timer(a);
+    a.placement().hideWidget();
+    b.placement().hideWidget();
+    a.store().set(&Settings::unhide, QStringLiteral("true"));
+    b.placement().settingsTimer_Timer();
+    a.placement().settingsTimer_Timer();
     EXPECT_FALSE(b.planetWidget()->Hidden());
     EXPECT_TRUE(a.planetWidget()->Hidden());
     EXPECT_TRUE(fileValue(QStringLiteral("unhide")).isEmpty());

@@ -1,7 +1,11 @@
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QImage>
+#include <QMenu>
+#include <functional>
 
 #include "AppFixture.h"
+#include "menu/MenuForm.h"
 #include "widget/WidgetForm.h"
 #include "widget/cfMain.h"
 #include "widget/cwPlanet.h"
@@ -22,7 +26,7 @@ TEST_F(Planet, ZoomIsClampedAndAnUnchangedValueIsIgnored) {
     }
 }
 
-TEST_F(Planet, CtrlWheelZoomsAndSavesAtOnce) {
+TEST_F(Planet, CtrlWheelZoomsAtOnceAndSavesWhenTheWheelStops) {
     const struct {
         const char *direction;
         const char *gaugeSize;
@@ -47,8 +51,36 @@ TEST_F(Planet, CtrlWheelZoomsAndSavesAtOnce) {
         cwPlanet *p = start().planetWidget();
         p->W_MouseWheel(c.mouseKeys, 0, c.lines, 0, 0);
         EXPECT_DOUBLE_EQ(p->Zoom(), c.zoom) << c.direction << c.mouseKeys << c.ignoreMouse;
+        // One write for the whole turn of the wheel, once it stops.
+        EXPECT_EQ(fileValue(QStringLiteral("gaugeSize")), QString::fromLatin1(c.gaugeSize));
+        for (QDeadlineTimer stopped(400); !stopped.hasExpired();)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_EQ(fileValue(QStringLiteral("gaugeSize")),
                   c.written ? QString::fromLatin1(c.written) : QString::fromLatin1(c.gaugeSize));
+    }
+}
+
+// A size not written yet is written at once when the widget reloads or quits, or the menu
+// opens: whatever the command does next sees it in the file.
+TEST_F(Planet, APendingSizeIsWrittenBeforeReloadQuitOrTheMenu) {
+    const struct {
+        const char *name;
+        std::function<void(App &)> act;
+    } cases[] = {
+        {"reload", [](App &a) { a.reloadWidget(); }},
+        {"quit", [](App &a) { a.Form_Unload(); }},
+        {"menu", [](App &a) { a.planetWidget()->W_MouseDown(kRightButton, 0); }},
+    };
+    for (const auto &c : cases) {
+        writeSettings({"gaugeSize=25", "firstTimeRun=false"});
+        App &a = start();
+        a.planetWidget()->W_MouseWheel(kMkControl, -120, 1, 0, 0);
+        c.act(a);
+        EXPECT_EQ(fileValue(QStringLiteral("gaugeSize")), u"27") << c.name;
+        if (c.name == std::string("reload")) {
+            EXPECT_DOUBLE_EQ(a.planetWidget()->Zoom(), 0.27);
+        }
+        a.menuForm().mnuMainMenu()->hide();
     }
 }
 
@@ -75,24 +107,49 @@ TEST_F(Planet, RightPressOpensTheMenuWhateverTheLock) {
     EXPECT_EQ(opened, 1);
 }
 
+// The window is only as large as the planet it shows, at every zoom, and the frame that the
+// settings and the placement rules speak of stays where it is while the window follows.
+TEST_F(Planet, TheWindowCoversThePlanetAndTheFrameStays) {
+    writeSettings(
+        {"gaugeSize=25", "maximiseFormX= 300", "maximiseFormY= 200", "firstTimeRun=false"});
+    App &a = start();
+    WidgetForm *form = a.widgetWindows()->planetForm();
+    const struct {
+        double zoom;
+        QRect content; // in the frame: whole pixels holding the square at (15, 27) x zoom
+    } cases[] = {{0.25, QRect(3, 6, 144, 144)},
+                 {1.2, QRect(18, 32, 684, 685)},
+                 {0.05, QRect(0, 1, 30, 29)},
+                 {0.25, QRect(3, 6, 144, 144)}};
+    for (const auto &c : cases) {
+        a.planetWidget()->setZoom(c.zoom);
+        EXPECT_EQ(form->contentRect(), c.content) << c.zoom;
+        EXPECT_EQ(form->geometry(), c.content.translated(300, 200)) << c.zoom;
+        EXPECT_EQ(form->framePosition(), QPoint(300, 200)) << c.zoom;
+        EXPECT_EQ(form->frameSize(), QSize(1200, 1200));
+    }
+}
+
 TEST_F(Planet, PaintsOnlyThePlanetAndOnlyThePlanetCatchesTheMouse) {
     writeSettings({"gaugeSize=25", "firstTimeRun=false"});
     App &a = start();
     WidgetForm *form = a.widgetWindows()->planetForm();
     const QImage shot = form->grab().toImage();
-    // The planet covers the square from (15, 27) x zoom with side 570 x zoom.
+    const QPoint origin = form->contentRect().topLeft();
+    // In the frame: the planet covers the square from (15, 27) x zoom with side 570 x zoom.
     const QPoint centre(int((15 + 285) * 0.25), int((27 + 285) * 0.25));
-    EXPECT_EQ(qAlpha(shot.pixel(centre)), 255);
-    for (QPoint outside : {QPoint(600, 600), QPoint(1, 1), QPoint(170, 170), QPoint(1199, 0)})
-        EXPECT_EQ(qAlpha(shot.pixel(outside)), 0) << outside.x() << "," << outside.y();
+    EXPECT_EQ(qAlpha(shot.pixel(centre - origin)), 255);
+    for (QPoint corner : {QPoint(0, 0), QPoint(shot.width() - 1, shot.height() - 1)})
+        EXPECT_EQ(qAlpha(shot.pixel(corner)), 0) << corner.x() << "," << corner.y();
     QCoreApplication::processEvents(); // the input region follows the paint
-    EXPECT_TRUE(form->mask().contains(centre));
-    EXPECT_FALSE(form->mask().contains(QPoint(600, 600)));
+    EXPECT_TRUE(form->inputRegion().contains(centre));
+    EXPECT_FALSE(form->inputRegion().contains(origin));
+    EXPECT_FALSE(form->inputRegion().contains(QPoint(600, 600)));
 
     a.planetWidget()->setHidden(true);
     form->grab();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(form->mask().contains(centre));
+    EXPECT_FALSE(form->inputRegion().contains(centre));
 }
 
 TEST_F(Planet, ZoomingScalesThePictureOncePerZoomValue) {
@@ -100,9 +157,40 @@ TEST_F(Planet, ZoomingScalesThePictureOncePerZoomValue) {
     WidgetForm *form = a.widgetWindows()->planetForm();
     a.planetWidget()->setZoom(0.5);
     form->grab();
-    const QImage first = a.imageList.scaled(QStringLiteral("planet"), QSize(285, 285));
+    const QImage first = a.images().scaled(QStringLiteral("planet"), QSize(285, 285));
     form->grab();
     form->grab();
-    EXPECT_EQ(a.imageList.scaled(QStringLiteral("planet"), QSize(285, 285)).cacheKey(),
+    EXPECT_EQ(a.images().scaled(QStringLiteral("planet"), QSize(285, 285)).cacheKey(),
               first.cacheKey());
+}
+
+// An opacity below the lowest the preferences offer shows the planet faintly rather than not
+// at all: an invisible planet would still catch the clicks.
+TEST_F(Planet, OpacityNeverShowsBelowTwentyPercent) {
+    const struct {
+        const char *stored;
+        double shown;
+    } cases[] = {{"0.5", 0.2}, {"0", 0.2}, {"-30", 0.2}, {"20", 0.2}, {"55", 0.55}, {"100", 1.0}};
+    for (const auto &c : cases) {
+        writeSettings({QStringLiteral("opacity=") + c.stored, "firstTimeRun=false"});
+        App &a = start();
+        EXPECT_DOUBLE_EQ(a.planetWidget()->opacity(), c.shown) << c.stored;
+        a.planetWidget()->setHidden(true);
+        a.planetWidget()->setHidden(false);
+        EXPECT_DOUBLE_EQ(a.planetWidget()->opacity(), c.shown) << c.stored;
+    }
+}
+
+// Many wheel lines in both directions store whole percents, never the binary noise of sums.
+TEST_F(Planet, WheelZoomStoresWholePercents) {
+    writeSettings({"gaugeSize=25", "firstTimeRun=false"});
+    App &a = start();
+    for (int line : {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1, -1, 1, 1, 1, 1, 1, 1, 1, 1, 1}) {
+        a.planetWidget()->W_MouseWheel(kMkControl, -120 * line, line, 0, 0);
+        a.planetWidget()->flushZoom();
+        const QString stored = fileValue(QStringLiteral("gaugeSize"));
+        EXPECT_EQ(stored, QString::number(qRound(a.planetWidget()->Zoom() * 100)))
+            << stored.toStdString();
+    }
+    EXPECT_EQ(fileValue(QStringLiteral("gaugeSize")), u"63");
 }

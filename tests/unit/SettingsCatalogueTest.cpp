@@ -2,6 +2,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 

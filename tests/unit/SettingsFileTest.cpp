@@ -1,14 +1,25 @@
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 #include "FakeSystemServices.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "system/FileLock.h"
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -47,7 +58,7 @@ protected:
 };
 
 TEST_F(SettingsFileTest, StartUpCreatesTheFolderAndAnEmptyFile) {
-    const SettingsLocation where = getToolSettingsFile(services);
+    const SettingsLocation where = getToolSettingsFile(services.appData);
     EXPECT_EQ(where.folder, folder);
     EXPECT_EQ(where.file, file);
     EXPECT_TRUE(fDirExists(folder));
@@ -66,14 +77,14 @@ TEST_F(SettingsFileTest, StartUpNeverTruncatesAnExistingFile) {
     writeBytes(longFile, content);
 
     for (int run = 0; run < 2; ++run)
-        EXPECT_EQ(getToolSettingsFile(services).file, longFile);
+        EXPECT_EQ(getToolSettingsFile(services.appData).file, longFile);
     EXPECT_TRUE(fFExists(longFile));
     EXPECT_EQ(readBytes(longFile), content);
     EXPECT_EQ(fGetINISetting(kSection, "gaugeSize", longFile), "80");
 }
 
 TEST_F(SettingsFileTest, ExistenceTests) {
-    getToolSettingsFile(services);
+    getToolSettingsFile(services.appData);
     EXPECT_TRUE(fFExists(file));
     EXPECT_FALSE(fDirExists(file));
     EXPECT_TRUE(fDirExists(folder));
@@ -85,7 +96,7 @@ TEST_F(SettingsFileTest, ExistenceTests) {
 }
 
 TEST_F(SettingsFileTest, WritesAndReadsThroughTheFile) {
-    getToolSettingsFile(services);
+    getToolSettingsFile(services.appData);
     EXPECT_EQ(fGetINISetting(kSection, "maximiseFormX", file), "");
     EXPECT_TRUE(sPutINISetting(kSection, "maximiseFormX", QStringLiteral(" 512"), file));
     EXPECT_EQ(readBytes(file), "[Software\\Nerith]\r\nmaximiseFormX= 512\r\n");
@@ -119,7 +130,7 @@ TEST_F(SettingsFileTest, MissingFileIsCreatedMissingFolderIsNot) {
 // A write makes a new file and renames it over the old one: a second name for the old file
 // still shows the old bytes, and no temporary file is left behind.
 TEST_F(SettingsFileTest, WriteReplacesTheFileByRename) {
-    getToolSettingsFile(services);
+    getToolSettingsFile(services.appData);
     ASSERT_TRUE(sPutINISetting(kSection, "opacity", QStringLiteral("100"), file));
     const QByteArray old = readBytes(file);
     const QString oldName = dir.path() + "/old.ini";
@@ -136,7 +147,7 @@ TEST_F(SettingsFileTest, WriteReplacesTheFileByRename) {
 // A write that fails half way (here: the file-size limit, as a full disk would) returns false
 // and leaves the old file whole.
 TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFile) {
-    getToolSettingsFile(services);
+    getToolSettingsFile(services.appData);
     ASSERT_TRUE(sPutINISetting(kSection, "opacity", QStringLiteral("100"), file));
     const QByteArray old = readBytes(file);
 
@@ -158,31 +169,198 @@ TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFile) {
               QStringList({"settings.ini", "settings.ini.lock"}));
 }
 
-TEST_F(SettingsFileTest, ReadOnlyFolderOrFileFailsAndKeepsTheFile) {
-    getToolSettingsFile(services);
-    ASSERT_TRUE(sPutINISetting(kSection, "opacity", QStringLiteral("100"), file));
-    const QByteArray old = readBytes(file);
-    struct Case {
-        QString path;
-        mode_t readOnly, writable;
-    };
-    for (const Case &c : {Case{folder, 0555, 0755}, Case{file, 0444, 0644}}) {
-        SCOPED_TRACE(c.path.toStdString());
-        const QByteArray path = QFile::encodeName(c.path);
-        ASSERT_EQ(::chmod(path.constData(), c.readOnly), 0);
-        if (::access(path.constData(), W_OK) == 0) {
-            ::chmod(path.constData(), c.writable);
-            GTEST_SKIP() << "permissions do not bind this user";
-        }
-        EXPECT_FALSE(sPutINISetting(kSection, "opacity", QStringLiteral("50"), file));
-        ::chmod(path.constData(), c.writable);
-        EXPECT_EQ(readBytes(file), old);
+// Runs `body` in a child process as an ordinary user, since permissions do not bind root;
+// returns the child's exit code, or -1 when it died.
+template <typename F> int asOrdinaryUser(const QString &tree, F body) {
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        QProcess::execute(QStringLiteral("chown"),
+                          {QStringLiteral("-R"), QStringLiteral("%1:%1").arg(kNobody), tree});
     }
+    const pid_t child = fork();
+    if (child == 0) {
+        if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            _exit(99);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A file that can be written in a folder that cannot is rewritten in place, not lost; a file
+// that cannot be written keeps its bytes and the write says it failed.
+TEST_F(SettingsFileTest, ReadOnlyFolderRewritesInPlaceReadOnlyFileFails) {
+    getToolSettingsFile(services.appData);
+    ASSERT_TRUE(sPutINISetting(kSection, "opacity", QStringLiteral("100"), file));
+    const int code = asOrdinaryUser(dir.path(), [&] {
+        ::chmod(QFile::encodeName(folder).constData(), 0555);
+        if (!sPutINISetting(kSection, "opacity", QStringLiteral("50"), file))
+            return 1;
+        if (fGetINISetting(kSection, "opacity", file) != u"50")
+            return 2;
+        ::chmod(QFile::encodeName(file).constData(), 0444);
+        if (sPutINISetting(kSection, "opacity", QStringLiteral("70"), file))
+            return 3;
+        if (fGetINISetting(kSection, "opacity", file) != u"50")
+            return 4;
+        return 0;
+    });
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ::chmod(QFile::encodeName(file).constData(), 0644);
+    EXPECT_EQ(code, 0);
+}
+
+// Only a regular file of a sane size is read or written: a FIFO would block start-up for ever,
+// a device or a huge file would fill the memory.
+TEST_F(SettingsFileTest, AnythingButARegularFileReadsAsNoFileAndIsNeverWritten) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray big = "[Software\\Nerith]\r\ngaugeSize=30\r\n" +
+                           QByteArray(int(kMaxSettingsFileSize), ';') + "\r\n";
+    const struct {
+        const char *name;
+        std::function<void()> make;
+    } cases[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0); }},
+        {"link to /dev/zero", [&] { ASSERT_TRUE(QFile::link("/dev/zero", file)); }},
+        {"link to /dev/urandom", [&] { ASSERT_TRUE(QFile::link("/dev/urandom", file)); }},
+        {"folder", [&] { ASSERT_TRUE(QDir().mkdir(file)); }},
+        {"over 1 MiB", [&] { writeBytes(file, big); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        QDir().rmdir(file);
+        c.make();
+        const QFileInfo before(file);
+        ::alarm(30); // a read that blocks fails the test instead of hanging it
+        EXPECT_FALSE(readSettingsText(file).has_value());
+        EXPECT_TRUE(fGetINISetting(kSection, "gaugeSize", file).isEmpty());
+        EXPECT_FALSE(sPutINISetting(kSection, "gaugeSize", QStringLiteral("40"), file));
+        Settings settings;
+        readSettingsFile(settings, kSection, file);
+        EXPECT_TRUE(settings.gaugeSize.isEmpty());
+        ::alarm(0);
+        const QFileInfo after(file);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.isFile(), before.isFile());
+        if (before.isFile() && !before.isSymLink()) {
+            EXPECT_EQ(readBytes(file), big);
+        }
+    }
+    QFile::remove(file);
+    QDir().rmdir(file);
+    // A link to a regular file is read and written through.
+    const QString real = dir.path() + "/real.ini";
+    writeBytes(real, "[Software\\Nerith]\r\ngaugeSize=30\r\n");
+    ASSERT_TRUE(QFile::link(real, file));
+    EXPECT_EQ(fGetINISetting(kSection, "gaugeSize", file), u"30");
+    EXPECT_TRUE(sPutINISetting(kSection, "gaugeSize", QStringLiteral("40"), file));
+    EXPECT_EQ(fGetINISetting(kSection, "gaugeSize", real), u"40");
+}
+
+// Another copy that holds the lock delays a write by about two seconds at most; the write is
+// then given up, and the file is as that copy leaves it.
+TEST_F(SettingsFileTest, ALockHeldElsewhereGivesTheWriteUp) {
+    getToolSettingsFile(services.appData);
+    ASSERT_TRUE(sPutINISetting(kSection, "opacity", QStringLiteral("100"), file));
+    int locked[2], release[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const FileLock lock(file, 0);
+        const char ok = lock.state() == FileLock::State::Held ? 'y' : 'n';
+        if (::write(locked[1], &ok, 1) != 1)
+            _exit(1);
+        char c;
+        (void)::read(release[0], &c, 1);
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(locked[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_FALSE(sPutINISetting(kSection, "opacity", QStringLiteral("50"), file));
+    EXPECT_LT(waited.elapsed(), 20000); // it gave up rather than waiting for the holder
+    EXPECT_EQ(fGetINISetting(kSection, "opacity", file), u"100");
+    ASSERT_EQ(::write(release[1], "x", 1), 1);
+    int status = 0;
+    waitpid(holder, &status, 0);
+    EXPECT_TRUE(sPutINISetting(kSection, "opacity", QStringLiteral("50"), file));
+    for (int fd : {locked[0], locked[1], release[0], release[1]})
+        ::close(fd);
+}
+
+// A planted link in place of the lock file is not followed: what it points at is neither made
+// nor touched, and the write goes on without the lock.
+TEST_F(SettingsFileTest, ALinkPlantedAsTheLockIsNotFollowed) {
+    getToolSettingsFile(services.appData);
+    const QString victim = dir.path() + "/victim";
+    const QString absent = dir.path() + "/absent";
+    writeBytes(victim, "precious");
+    for (const QString &target : {victim, absent}) {
+        QFile::remove(FileLock::lockPathOf(file));
+        ASSERT_TRUE(QFile::link(target, FileLock::lockPathOf(file)));
+        EXPECT_TRUE(sPutINISetting(kSection, "opacity", QStringLiteral("60"), file));
+        EXPECT_EQ(fGetINISetting(kSection, "opacity", file), u"60");
+    }
+    EXPECT_EQ(readBytes(victim), "precious");
+    EXPECT_FALSE(QFile::exists(absent));
+}
+
+// A copy killed in the middle of a write leaves its temporary file; the next start clears it
+// away once it is old enough not to belong to a write under way.
+TEST_F(SettingsFileTest, StaleTemporaryFilesAreRemovedAtStart) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-120);
+    const struct {
+        const char *name;
+        bool old, stays;
+    } cases[] = {{"settings.ini.Ab12Cd", true, false},
+                 {"settings.ini.Zz99yY", false, true},
+                 {"settings.ini.lock", true, true},
+                 {"settings.ini.backup1", true, true},
+                 {"other.ini.Ab12Cd", true, true}};
+    for (const auto &c : cases) {
+        const QString path = folder + u'/' + QLatin1String(c.name);
+        writeBytes(path, "x");
+        if (c.old) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+    }
+    getToolSettingsFile(services.appData);
+    for (const auto &c : cases)
+        EXPECT_EQ(QFile::exists(folder + u'/' + QLatin1String(c.name)), c.stays) << c.name;
+}
+
+// The file holds a command that the widget runs: only its user may read or change it, whatever
+// the umask; and a home without ~/.config gets the whole path.
+TEST_F(SettingsFileTest, TheFolderAndFileAreTheUsersAloneAndTheWholePathIsMade) {
+    const mode_t oldMask = ::umask(0);
+    services.appData = dir.path() + "/home/.config";
+    const SettingsLocation where = getToolSettingsFile(services.appData);
+    EXPECT_TRUE(fFExists(where.file));
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(where.folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(QFile::encodeName(where.file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // A file that a write makes is the user's alone too.
+    QFile::remove(where.file);
+    ASSERT_TRUE(sPutINISetting(kSection, "opacity", QStringLiteral("60"), where.file));
+    ASSERT_EQ(::stat(QFile::encodeName(where.file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ::umask(oldMask);
 }
 
 // Two processes writing different keys at the same moment lose none of them.
 TEST_F(SettingsFileTest, ConcurrentWritersLoseNothing) {
-    getToolSettingsFile(services);
+    getToolSettingsFile(services.appData);
     constexpr int kWriters = 2;
     constexpr int kKeysEach = 200;
     int gate[2];
@@ -220,6 +398,61 @@ TEST_F(SettingsFileTest, ConcurrentWritersLoseNothing) {
     EXPECT_EQ(lost, 0);
 }
 
+// Two copies saving their widget's position never leave the X of one with the Y of the other:
+// both keys go in one rewrite.
+TEST_F(SettingsFileTest, APositionIsWrittenWholeByEachCopy) {
+    getToolSettingsFile(services.appData);
+    constexpr int kWrites = 150;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            for (int i = 0; i < kWrites; ++i) {
+                const QString v = QString::number(w * 10000 + i);
+                putINISettings(kSection, {{"maximiseFormX", v}, {"maximiseFormY", v}}, file);
+            }
+            _exit(0);
+        }
+    }
+    int mixed = 0, reads = 0;
+    for (int alive = 2; alive > 0;) {
+        if (const std::optional<QString> text = readSettingsText(file)) {
+            ++reads;
+            mixed += ini::readValue(*text, kSection, "maximiseFormX") !=
+                     ini::readValue(*text, kSection, "maximiseFormY");
+        }
+        alive = 0;
+        for (const pid_t child : writers)
+            alive += waitpid(child, nullptr, WNOHANG) == 0;
+    }
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(mixed, 0);
+}
+
 #endif
+
+// A file kept in UTF-16 with a byte-order mark (as Windows keeps profile files that a user saved
+// so) is read, and written back in UTF-16.
+TEST_F(SettingsFileTest, Utf16FilesAreReadAndWrittenBackAsUtf16) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString text = QStringLiteral(u"[Software\\Nerith]\r\nprefsFont=Zoë Жук\r\n");
+    const struct {
+        const char *name;
+        QStringConverter::Encoding encoding;
+        QByteArray bom;
+    } cases[] = {{"little-endian", QStringConverter::Utf16LE, "\xFF\xFE"},
+                 {"big-endian", QStringConverter::Utf16BE, "\xFE\xFF"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(file, c.bom + QStringEncoder(c.encoding).encode(text));
+        EXPECT_EQ(fGetINISetting(kSection, "prefsFont", file), QStringLiteral(u"Zoë Жук"));
+        ASSERT_TRUE(sPutINISetting(kSection, "opacity", QStringLiteral("日本"), file));
+        const QByteArray bytes = readBytes(file);
+        ASSERT_TRUE(bytes.startsWith(c.bom));
+        EXPECT_EQ(QStringDecoder(c.encoding).decode(bytes.mid(2)),
+                  text + QStringLiteral(u"opacity=日本\r\n"));
+    }
+}
 
 } // namespace

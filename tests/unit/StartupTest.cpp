@@ -3,7 +3,8 @@
 #include <QFile>
 
 #include "AppFixture.h"
-#include "app/TimerHost.h"
+#include "placement/TimerHost.h"
+#include "widget/PlanetGeometry.h"
 #include "widget/WidgetForm.h"
 #include "widget/cfMain.h"
 #include "widget/cwPlanet.h"
@@ -16,9 +17,11 @@ using Startup = AppFixture;
 TEST_F(Startup, FirstStartCreatesTheFileAndRecordsTheFirstRun) {
     App &a = start();
     EXPECT_TRUE(QFile::exists(settingsPath()));
-    EXPECT_EQ(settingsBytes(), QByteArray("[Software\\Nerith]\r\nfirstTimeRun=false\r\n"));
-    EXPECT_EQ(a.settings.firstTimeRun, u"false");
-    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(0, 0));
+    // Opening the preferences on the first run writes their theme and tab.
+    EXPECT_EQ(settingsBytes(), QByteArray("[Software\\Nerith]\r\nskinTheme=dark\r\n"
+                                          "lastSelectedTab=general\r\nfirstTimeRun=false\r\n"));
+    EXPECT_EQ(a.store().settings().firstTimeRun, u"false");
+    EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), QPoint(0, 0));
     EXPECT_TRUE(a.widgetWindows()->planetForm()->isVisible());
     EXPECT_TRUE(fake.messages.empty());
 }
@@ -28,11 +31,11 @@ TEST_F(Startup, AppliesTheSettingsToTheWidget) {
                    "maximiseFormX= 512", "maximiseFormY= 300", "firstTimeRun=false"});
     App &a = start();
     cwPlanet *planet = a.planetWidget();
-    EXPECT_DOUBLE_EQ(planet->Zoom(), cwPlanet::kMinZoom);
+    EXPECT_DOUBLE_EQ(planet->Zoom(), nerith::planet::kMinZoom);
     EXPECT_DOUBLE_EQ(planet->opacity(), 1.0);
     EXPECT_EQ(planet->ZoomDirection(), u"up");
     EXPECT_TRUE(planet->Locked());
-    EXPECT_EQ(a.widgetWindows()->planetForm()->pos(), QPoint(512, 300));
+    EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), QPoint(512, 300));
     EXPECT_FALSE(a.widgetWindows()->planetForm()->taskbarButton());
     EXPECT_TRUE(a.frmTimer()->rotationTimer.isActive());
     EXPECT_TRUE(a.frmTimer()->settingsTimer.isActive());
@@ -74,6 +77,29 @@ TEST_F(Startup, QuitSavesThePositionWithItsLeadingBlank) {
         EXPECT_TRUE(text.contains(QByteArray(c.x) + "\r\n")) << text.constData();
         EXPECT_TRUE(text.contains(QByteArray(c.y) + "\r\n")) << text.constData();
     }
+}
+
+// A copy started to unhide saves its position when it ends, but never over a position that a
+// running copy wrote after this copy read it; two copies never leave X of one and Y of the other.
+TEST_F(Startup, QuitKeepsAPositionAnotherCopyWroteMeanwhile) {
+    writeSettings({"maximiseFormX= 40", "maximiseFormY= 60", "firstTimeRun=false"});
+    App &a = start();
+    sPutINISetting(QStringLiteral("Software\\Nerith"), QStringLiteral("maximiseFormX"),
+                   QStringLiteral(" 700"), settingsPath()); // the other copy's drag, X first
+    sPutINISetting(QStringLiteral("Software\\Nerith"), QStringLiteral("maximiseFormY"),
+                   QStringLiteral(" 800"), settingsPath());
+    a.handleUnhideMode(QStringLiteral("unhide"));
+    EXPECT_TRUE(a.ended());
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"700");
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormY")), u"800");
+    EXPECT_EQ(fileValue(QStringLiteral("unhide")), u"true");
+
+    // With nothing written meanwhile, the quitting copy saves where its widget stands.
+    App &b = start();
+    b.widgetWindows()->planetForm()->Move(123, 456);
+    b.Form_Unload();
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"123");
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormY")), u"456");
 }
 
 TEST_F(Startup, ReloadLeavesOneWindowAndOneSetOfTimersAndRereadsTheFile) {
@@ -126,8 +152,8 @@ TEST_F(Startup, GarbageSettingsNeverStopTheWidget) {
         App &a = start();
         ASSERT_NE(a.planetWidget(), nullptr);
         EXPECT_TRUE(a.widgetWindows()->planetForm()->isVisible());
-        EXPECT_GE(a.planetWidget()->Zoom(), cwPlanet::kMinZoom);
-        EXPECT_LE(a.planetWidget()->Zoom(), cwPlanet::kMaxZoom);
+        EXPECT_GE(a.planetWidget()->Zoom(), nerith::planet::kMinZoom);
+        EXPECT_LE(a.planetWidget()->Zoom(), nerith::planet::kMaxZoom);
         a.widgetWindows()->planetForm()->grab(); // paints
     }
 }
@@ -141,15 +167,59 @@ TEST_F(Startup, ANonNumericTooltipFontSizeIsReportedByTheConvention) {
               u"Class Module cfMain");
 }
 
-TEST_F(Startup, AMissingPictureIsReportedNotFatal) {
+// Each picture is loaded on its own; a planet that cannot be read is shown as a plain disc,
+// so that the widget can still be seen, dragged and right-clicked.
+TEST_F(Startup, MissingPicturesAreReportedOnceAndThePlanetStaysReachable) {
     QTemporaryDir emptyProgramFolder;
     fake.appData = dir.path();
     app = std::make_unique<App>(fake, App::Options{QString(), emptyProgramFolder.path(), false});
     app->main_routine();
+    ASSERT_EQ(fake.messages.size(), 2u);
+    for (const auto &m : fake.messages) {
+        EXPECT_TRUE(m.text.startsWith(u"Error 53 (File not found")) << m.text.toStdString();
+        EXPECT_TRUE(m.text.endsWith(u"in procedure addImagesToImageList of Module modMain"));
+    }
+    EXPECT_TRUE(fake.messages[0].text.contains(u"about.png"));
+    EXPECT_TRUE(fake.messages[1].text.contains(u"nerith.png"));
+
+    WidgetForm *form = app->widgetWindows()->planetForm();
+    const QImage shot = form->grab().toImage();
+    QCoreApplication::processEvents();
+    const QPoint centre(int((15 + 285) * 0.25), int((27 + 285) * 0.25));
+    EXPECT_EQ(qAlpha(shot.pixel(centre - form->contentRect().topLeft())), 255);
+    EXPECT_TRUE(form->inputRegion().contains(centre));
+    EXPECT_EQ(fake.messages.size(), 2u);
+}
+
+// A picture whose header reads but whose data does not is reported once, after the paint
+// that found it, and never from inside a paint (the message box would be painted over and
+// asked for again).
+TEST_F(Startup, AnUndecodablePlanetIsReportedOnceOutsideThePaint) {
+    QTemporaryDir program;
+    const QString images = program.path() + QStringLiteral("/resources/images/");
+    QDir().mkpath(images);
+    QFile::copy(QStringLiteral(NERITH_STAGE_DIR "/resources/images/about.png"),
+                images + QStringLiteral("about.png"));
+    QFile good(QStringLiteral(NERITH_STAGE_DIR "/resources/images/nerith.png"));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    QFile damaged(images + QStringLiteral("nerith.png"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(good.read(200)); // the header, and then the file ends
+    damaged.close();
+
+    writeSettings({"firstTimeRun=false"});
+    fake.appData = dir.path();
+    app = std::make_unique<App>(fake, App::Options{QString(), program.path(), false});
+    app->main_routine();
+    WidgetForm *form = app->widgetWindows()->planetForm();
+    for (int paint = 0; paint < 4; ++paint) {
+        form->grab();
+        EXPECT_LE(fake.messages.size(), 1u) << "reported from inside a paint";
+        QCoreApplication::processEvents();
+    }
     ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_TRUE(fake.messages[0].text.startsWith(u"Error 53 (File not found"));
-    EXPECT_TRUE(
-        fake.messages[0].text.endsWith(u"in procedure addImagesToImageList of Module modMain"));
-    ASSERT_NE(app->planetWidget(), nullptr);
-    app->widgetWindows()->planetForm()->grab();
+    EXPECT_TRUE(fake.messages[0].text.startsWith(u"Error 481 (Invalid picture"));
+    const QPoint centre(int((15 + 285) * 0.25), int((27 + 285) * 0.25));
+    EXPECT_EQ(qAlpha(form->grab().toImage().pixel(centre - form->contentRect().topLeft())),
+              255); // the plain disc
 }

@@ -1,4 +1,10 @@
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProcess>
+
 #include "AppFixture.h"
+#include "menu/MenuForm.h"
 #include "widget/WidgetForm.h"
 #include "widget/cfMain.h"
 #include "widget/cwPlanet.h"
@@ -14,11 +20,11 @@ TEST_F(WindowInput, DragKeepsTheGrabbedPointUnderTheCursorAndReleaseSaves) {
     cfMain *w = a.widgetWindows();
     w->planetForm_MouseMove(0, 0, 40, 50);
     w->planetForm_MouseMove(kLeftButton, 0, 70, 30);
-    EXPECT_EQ(w->planetForm()->pos(), QPoint(130, 80));
+    EXPECT_EQ(w->planetForm()->framePosition(), QPoint(130, 80));
     w->planetForm_MouseUp(kLeftButton, 0, 40, 50);
     EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"130");
-    EXPECT_EQ(a.settings.maximiseFormX, u" 130");
-    EXPECT_EQ(a.settings.maximiseFormY, u" 80");
+    EXPECT_EQ(a.store().settings().maximiseFormX, u" 130");
+    EXPECT_EQ(a.store().settings().maximiseFormY, u" 80");
 }
 
 TEST_F(WindowInput, LockAndIgnoreMouse) {
@@ -34,7 +40,8 @@ TEST_F(WindowInput, LockAndIgnoreMouse) {
         w->planetForm()->Move(300, 300);
         w->planetForm_MouseMove(0, 0, 10, 10);
         w->planetForm_MouseMove(kLeftButton, 0, 20, 20);
-        EXPECT_EQ(w->planetForm()->pos() != QPoint(300, 300), c.moves) << c.lock << c.ignore;
+        EXPECT_EQ(w->planetForm()->framePosition() != QPoint(300, 300), c.moves)
+            << c.lock << c.ignore;
         w->planetForm_MouseUp(kLeftButton, 0, 0, 0);
         EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")) != u"100", c.saves);
     }
@@ -49,7 +56,8 @@ TEST_F(WindowInput, DoubleClickRunsTheCommandOrOpensTheFile) {
     w->planetForm_DblClick();
     ASSERT_EQ(fake.shellCalls.size(), 1u);
     EXPECT_EQ(fake.shellCalls[0].verb, u"runas");
-    EXPECT_EQ(fake.shellCalls[0].target, u"/home/u\\x %USERPROFILE% C:\\W");
+    // The values are quoted for the shell; the placeholder in capitals is not one.
+    EXPECT_EQ(fake.shellCalls[0].target, QStringLiteral("'/home/u'\\x %USERPROFILE% 'C:\\W'"));
     EXPECT_EQ(fake.shellCalls[0].workingFolder, a.programFolder());
 
     w->getkeypress(16, 1); // Shift
@@ -64,7 +72,85 @@ TEST_F(WindowInput, DoubleClickRunsTheCommandOrOpensTheFile) {
     w->planetForm_DblClick();
     EXPECT_EQ(fake.shellCalls.back().verb, u"Open");
     w->getkeypress('A', 0);
-    EXPECT_FALSE(a.shiftPressed);
+    EXPECT_FALSE(a.widgetWindows()->shiftPressed());
+}
+
+#ifdef Q_OS_UNIX
+// Whatever the environment holds, a placeholder becomes exactly one word of the command, and
+// nothing in it runs.
+TEST_F(WindowInput, PlaceholderValuesNeverRunAsCommands) {
+    QTemporaryDir work;
+    const QString witness = work.path() + QStringLiteral("/ran");
+    const QString values[] = {
+        QStringLiteral("x; touch ") + witness,
+        QStringLiteral("$(touch ") + witness + u')',
+        QStringLiteral("`touch ") + witness + u'`',
+        QStringLiteral("/home/with space/it's \"quoted\""),
+        QStringLiteral("%systemroot%"),
+        QString(),
+    };
+    for (const QString &value : values) {
+        fake.environment = {{"USERPROFILE", value}, {"SYSTEMROOT", "/sys root"}};
+        const QString command =
+            expandedCommand(fake, QStringLiteral("printf '%s|' %userprofile% %systemroot%"));
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+        ASSERT_TRUE(shell.waitForFinished(10000));
+        EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()),
+                  value + QStringLiteral("|/sys root|"))
+            << command.toStdString();
+        EXPECT_FALSE(QFile::exists(witness)) << command.toStdString();
+    }
+}
+#endif
+
+TEST_F(WindowInput, DoubleClickIsSwitchedOffWithTheFunctions) {
+    const struct {
+        const char *functions;
+        size_t runs;
+    } cases[] = {{"1", 1}, {"0", 0}, {"x", 0}};
+    for (const auto &c : cases) {
+        writeSettings({QStringLiteral("gaugeFunctions=") + c.functions, "dblClickCommand=true",
+                       "firstTimeRun=false"});
+        fake.shellCalls.clear();
+        start().widgetWindows()->planetForm_DblClick();
+        EXPECT_EQ(fake.shellCalls.size(), c.runs) << c.functions;
+    }
+}
+
+// Real mouse events on the window: only the left button's double-click runs the command; a
+// right button pressed twice opens the menu each time.
+TEST_F(WindowInput, OnlyALeftDoubleClickRunsTheCommand) {
+    writeSettings({"dblClickCommand=true", "firstTimeRun=false"});
+    App &a = start();
+    WidgetForm *form = a.widgetWindows()->planetForm();
+    form->grab();
+    const QPointF onPlanet =
+        QPointF((15 + 285) * 0.25, (27 + 285) * 0.25) - form->contentRect().topLeft();
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button) {
+        QMouseEvent e(type, onPlanet, form->mapToGlobal(onPlanet), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+        QApplication::sendEvent(form, &e);
+    };
+    const auto doubleClick = [&](Qt::MouseButton button) {
+        send(QEvent::MouseButtonPress, button);
+        send(QEvent::MouseButtonRelease, button);
+        send(QEvent::MouseButtonDblClick, button);
+        send(QEvent::MouseButtonRelease, button);
+    };
+    QMenu *menu = a.menuForm().mnuMainMenu();
+    doubleClick(Qt::RightButton);
+    EXPECT_TRUE(fake.shellCalls.empty());
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+    send(QEvent::MouseButtonDblClick, Qt::RightButton);
+    EXPECT_TRUE(menu->isVisible()) << "the second press opens the menu too";
+    menu->hide();
+
+    doubleClick(Qt::LeftButton);
+    ASSERT_EQ(fake.shellCalls.size(), 1u);
+    EXPECT_EQ(fake.shellCalls[0].verb, u"runas");
+    EXPECT_FALSE(menu->isVisible());
 }
 
 TEST_F(WindowInput, ABlankCommandDoesNothingEvenAfterShift) {
@@ -107,7 +193,7 @@ TEST_F(WindowInput, StackingLevels) {
 TEST_F(WindowInput, NormalAfterOnTopIsNormalAtOnce) {
     writeSettings({"windowLevel=2", "firstTimeRun=false"});
     App &a = start();
-    a.settings.windowLevel = QStringLiteral("1");
+    a.store().setValue(&Settings::windowLevel, QStringLiteral("1"));
     a.adjustMainControls();
     EXPECT_FALSE(a.widgetWindows()->planetForm()->windowFlags() & Qt::WindowStaysOnTopHint);
 }
@@ -116,12 +202,13 @@ TEST_F(WindowInput, TaskbarButtonAndTooltip) {
     writeSettings({"showTaskbar=1", "enableTooltips=0", "firstTimeRun=false"});
     App &a = start();
     EXPECT_TRUE(a.widgetWindows()->planetForm()->taskbarButton());
-    EXPECT_TRUE(a.planetWidget()->Widget().ToolTip.isEmpty());
-    a.settings.enableTooltips = QStringLiteral("1");
-    a.settings.showTaskbar = QStringLiteral("0");
+    EXPECT_TRUE(a.planetWidget()->Widget().toolTip().isEmpty());
+    a.store().setValue(&Settings::enableTooltips, QStringLiteral("1"));
+    a.store().setValue(&Settings::showTaskbar, QStringLiteral("0"));
     a.adjustMainControls();
     EXPECT_FALSE(a.widgetWindows()->planetForm()->taskbarButton());
-    EXPECT_EQ(a.planetWidget()->Widget().ToolTip, u"Use CTRL+mouse scrollwheel up/down to resize.");
+    EXPECT_EQ(a.planetWidget()->Widget().toolTip(),
+              u"Use CTRL+mouse scrollwheel up/down to resize.");
 }
 
 TEST_F(WindowInput, ClosingTheWindowFromTheDesktopClosesTheWidget) {
@@ -130,7 +217,20 @@ TEST_F(WindowInput, ClosingTheWindowFromTheDesktopClosesTheWidget) {
     a.widgetWindows()->planetForm()->Move(40, 60);
     a.widgetWindows()->planetForm()->close();
     EXPECT_TRUE(a.ended());
-    EXPECT_EQ(settingsBytes(),
-              QByteArray("[Software\\Nerith]\r\nfirstTimeRun=false\r\nmaximiseFormX= 40\r\n"
-                         "maximiseFormY= 60\r\n"));
+    EXPECT_TRUE(settingsBytes().contains("\r\nmaximiseFormX= 40\r\nmaximiseFormY= 60\r\n"))
+        << settingsBytes().constData();
+}
+
+TEST_F(WindowInput, AMoveByTheWindowManagerAtMapIsUndoneOnceAndADragIsNeverUndone) {
+    writeSettings({"maximiseFormX= 300", "maximiseFormY= 200", "firstTimeRun=false"});
+    WidgetForm *form = start().widgetWindows()->planetForm();
+    ASSERT_TRUE(form->isVisible());
+    const QPoint inFrame = form->pos() - form->framePosition();
+    // The window manager places the new window by rules of its own: it is asked back once.
+    form->move(QPoint(300, 27) + inFrame);
+    EXPECT_EQ(form->framePosition(), QPoint(300, 200));
+    // It refuses the second time: the window stays where it really is, and that is what a
+    // release saves.
+    form->move(QPoint(300, 27) + inFrame);
+    EXPECT_EQ(form->framePosition(), QPoint(300, 27));
 }

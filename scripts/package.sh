@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Builds the Debian package build/package/nerith_<version>_<arch>.deb.
+# With --install-test it then installs the package into this machine, checks it as a user meets
+# it (the command, one end-to-end case against /usr/bin/nerith, the desktop entry, AppStream
+# data, manual page and icons) and removes it again, checking that nothing of it is left. That
+# is for a test machine: it stops if nerith is already installed here.
+set -uo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+install_test=0
+for arg in "$@"; do
+  case "$arg" in
+    --install-test) install_test=1 ;;
+    *) echo "usage: $0 [--install-test]" >&2; exit 2 ;;
+  esac
+done
+
+deps=(--package)
+[ "$install_test" -eq 1 ] && deps+=(--test)
+bash scripts/deps.sh "${deps[@]}" || { echo "installing the packaging tools failed" >&2; exit 1; }
+bash scripts/build.sh || exit 1
+
+rm -rf build/package
+cpack --config build/CPackConfig.cmake -B build/package || { echo "cpack failed" >&2; exit 1; }
+debs=(build/package/nerith_*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  echo "expected one package in build/package, found: ${debs[*]}" >&2
+  exit 1
+fi
+deb=$PWD/${debs[0]}
+echo "package: $deb"
+dpkg-deb --field "$deb" Package Version Depends
+[ "$install_test" -eq 1 ] || exit 0
+
+# --- install, check, remove ------------------------------------------------------------------
+
+app_id=io.github.nerith_widget.Nerith
+version=$(dpkg-deb --field "$deb" Version)
+icon_sizes=(16 22 24 32 48 64 128 256 512)
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+results=()
+failed=0
+check() {
+  local name=$1
+  shift
+  if "$@"; then
+    results+=("PASS  $name")
+  else
+    results+=("FAIL  $name")
+    failed=1
+  fi
+}
+
+package_state() {
+  dpkg-query --show --showformat='${db:Status-Status}' nerith 2>/dev/null || echo not-installed
+}
+
+state=$(package_state)
+if [ "$state" != not-installed ]; then
+  echo "nerith is already on this machine ($state); this test would replace and remove it." >&2
+  echo "Remove it first (dpkg --purge nerith), or build the package alone: $0" >&2
+  exit 1
+fi
+
+# Whatever happens below, the machine is left without the package.
+installed=0
+work=$(mktemp -d)
+cleanup() {
+  if [ "$installed" -eq 1 ] && [ "$(package_state)" != not-installed ]; then
+    $sudo dpkg --purge nerith >/dev/null || echo "could not remove nerith: dpkg --purge nerith" >&2
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The package alone, before it touches the system: its AppStream data with the desktop entry
+# and icon it names.
+dpkg-deb --extract "$deb" "$work/tree" || exit 1
+check "AppStream data of the package's tree" appstreamcli validate-tree --no-net "$work/tree"
+
+echo
+echo "=== dpkg --install ==="
+installed=1
+if ! $sudo dpkg --install "$deb"; then
+  # Depends that this machine lacks: apt brings them and finishes the installation.
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install --fix-broken -y -qq --no-install-recommends
+fi
+if [ "$(package_state)" != installed ]; then
+  echo "nerith did not install (state: $(package_state))" >&2
+  exit 1
+fi
+dpkg -L nerith | sort >"$work/files"
+
+version_is_packaged() {
+  local out
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY nerith --version) || return 1
+  echo "nerith --version: $out"
+  [ "$out" = "Nerith $version" ]
+}
+command_is_the_program() {
+  [ "$(command -v nerith)" = /usr/bin/nerith ] &&
+    [ "$(readlink -f /usr/bin/nerith)" = /usr/lib/nerith/nerith ] &&
+    [ -x /usr/lib/nerith/nerith ] &&
+    [ -f /usr/lib/nerith/resources/images/nerith.png ] && [ -f /usr/lib/nerith/help/Help.html ]
+}
+help_is_usage() {
+  local out
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY nerith --help) && [[ "$out" == "Usage: nerith"* ]]
+}
+manual_renders() {
+  local page=/usr/share/man/man1/nerith.1.gz out
+  [ "$(man -w nerith)" = "$page" ] || return 1
+  # Warnings from the formatter mean a broken page even when it shows.
+  out=$(MANWIDTH=80 man --warnings -l "$page" 2>"$work/man-warnings") || return 1
+  [ ! -s "$work/man-warnings" ] || { cat "$work/man-warnings"; return 1; }
+  grep -q '^NAME' <<<"$out" && grep -q 'nerith unhide' <<<"$out"
+}
+icons_installed() {
+  local size file ok=0
+  for size in "${icon_sizes[@]}"; do
+    file=/usr/share/icons/hicolor/${size}x${size}/apps/nerith.png
+    # A PNG's width and height are the big-endian words at bytes 16 and 20.
+    if [ "$(od -An -tx1 -j16 -N8 "$file" 2>/dev/null | tr -d ' \n')" != \
+      "$(printf '%08x%08x' "$size" "$size")" ]; then
+      echo "missing or not ${size} px square: $file"
+      ok=1
+    fi
+  done
+  return $ok
+}
+
+check "nerith on the PATH is the installed program" command_is_the_program
+check "nerith --version says $version" version_is_packaged
+check "nerith --help" help_is_usage
+check "desktop entry" desktop-file-validate /usr/share/applications/$app_id.desktop
+check "AppStream data" appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml
+check "manual page nerith(1)" manual_renders
+check "hicolor icons (${icon_sizes[*]} px)" icons_installed
+echo
+echo "=== end-to-end against /usr/bin/nerith ==="
+check "end-to-end against /usr/bin/nerith" env NERITH_BIN=/usr/bin/nerith \
+  /usr/bin/python3 -m pytest -p no:cacheprovider tests/e2e/test_installed.py \
+  tests/e2e/test_command_line.py -ra
+
+echo
+echo "=== dpkg --remove, dpkg --purge ==="
+removed() { $sudo dpkg --remove nerith && [ "$(package_state)" != installed ]; }
+purged() { $sudo dpkg --purge nerith && [ "$(package_state)" = not-installed ]; }
+nothing_left() {
+  local path left=0
+  while IFS= read -r path; do
+    [ "$path" != /. ] || continue
+    [ -e "$path" ] || [ -L "$path" ] || continue
+    # A folder stays only while another package shares it.
+    if [ -d "$path" ] && [ ! -L "$path" ] && dpkg --search "$path" >/dev/null 2>&1; then
+      continue
+    fi
+    echo "left behind: $path"
+    left=1
+  done <"$work/files"
+  return $left
+}
+check "dpkg --remove" removed
+check "dpkg --purge" purged
+check "no file of the package left" nothing_left
+
+echo
+echo "=== package checks ==="
+printf '%s\n' "${results[@]}"
+exit $failed

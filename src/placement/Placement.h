@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "placement/ScreenGeometry.h"
+#include "placement/TimerHost.h"
+
+namespace nerith {
+
+struct WidgetContext;
+class cfMain;
+class WidgetForm;
+class cwPlanet;
+
+// Where the widget stands and whether it shows: the screen's measures, the saved position, the
+// orientation rules, timed hiding and its reveal, and the timers that watch for all of them.
+class Placement {
+public:
+    explicit Placement(WidgetContext &context);
+    ~Placement();
+    Placement(const Placement &) = delete;
+    Placement &operator=(const Placement &) = delete;
+
+    // The widget windows placed from now on; null while there are none.
+    void attach(cfMain *windows) { windows_ = windows; }
+
+    // Start-up and reload: forgets the measures and the hiding state.
+    void reset();
+
+    const ScreenMeasures &screen() const { return screen_; }
+    const QString &aspectRatio() const { return aspectRatio_; }
+    int minutesToHide() const { return minutesToHide_; }
+    int revealWidgetTimerCount() const { return revealWidgetTimerCount_; }
+
+    // Screen geometry and the saved position (ScreenGeometry.cpp).
+    void determineScreenDimensions();
+    void makeVisibleFormElements();
+
+    // Orientation (Orientation.cpp).
+    void mainScreen();
+    void rotationTimer_Timer();
+
+    // Hiding and reveal (Hiding.cpp).
+    void setHidingTime();
+    void hideWidget();
+    // Ends a timed hide now, as the reveal timer does when the time is up.
+    void revealWidget();
+    void revealWidgetTimer_Timer();
+    void settingsTimer_Timer();
+
+    // The timer host, made on first use; the rotation and settings timers start with
+    // configureTimers, the reveal timer with a hide.
+    TimerHost &frmTimer();
+    TimerHost *frmTimerIfLoaded() const { return frmTimer_.get(); }
+    void unloadTimers();
+
+private:
+    WidgetForm *form() const;
+    cwPlanet *planet() const;
+
+    WidgetContext &context_;
+    cfMain *windows_ = nullptr;
+    ScreenMeasures screen_;
+    QString aspectRatio_;
+    int minutesToHide_ = 0;
+    int revealWidgetTimerCount_ = 0;
+    std::unique_ptr<TimerHost> frmTimer_;
+};
+
+} // namespace nerith

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include "prefs/planetPrefs.h"
+
+namespace nerith {
+
+// Owns the preferences window: loads it on first use (hidden, filled from the settings),
+// opens it for the user, and unloads it.
+class Preferences {
+public:
+    // `hooks.unload` is the owner's own and need not be given.
+    Preferences(WidgetContext &context, Placement &placement, planetPrefs::Hooks hooks);
+    ~Preferences();
+    Preferences(const Preferences &) = delete;
+    Preferences &operator=(const Preferences &) = delete;
+
+    planetPrefs *window() const { return window_.get(); }
+    // Loads the window without showing it; nothing when it is loaded already.
+    planetPrefs &load();
+    // Unloads the window, which saves its position; nothing when it is not loaded.
+    void unload();
+    bool IsVisible() const { return window_ && window_->IsVisible(); }
+
+    // Opens the window for the user where it was left, or beside the widget, and always where
+    // its title bar can be reached.
+    void makeProgramPreferencesAvailable();
+
+private:
+    WidgetContext &context_;
+    Placement &placement_;
+    planetPrefs::Hooks hooks_;
+    // The window may be unloaded from one of its own handlers; it is deleted afterwards.
+    struct DeleteLater {
+        void operator()(planetPrefs *window) const;
+    };
+    std::unique_ptr<planetPrefs, DeleteLater> window_;
+};
+
+// Where a window of `size` whose frame's top-left corner is `topLeft` must go so that its title
+// bar stays on a screen: not above or left of the screen it is on (or nearest to), and not so
+// far right or down that its title bar leaves it.
+QPoint titleBarOnScreen(QPoint topLeft, QSize size, const QList<QRect> &screens);
+
+} // namespace nerith

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "settings/Settings.h"
+
+namespace nerith {
+
+// The one owner of the settings: the record, its section and its file. Every change of a
+// setting goes through here by its field, so that the key's name comes from the key table,
+// the file is written at once, and listeners learn which key changed.
+class SettingsStore : public QObject {
+    Q_OBJECT
+public:
+    using Change = std::pair<SettingField, QString>;
+
+    SettingsStore();
+
+    // Start-up and reload: forgets the fields read at start-up and the file's place, finds or
+    // creates the file under the application-data folder, reads every key, fills the defaults.
+    void reset();
+    void locate(const QString &appDataFolder);
+    void load();
+    void validate();
+
+    const Settings &settings() const { return settings_; }
+    const QString &value(SettingField field) const { return settings_.*field; }
+    const QString &section() const { return section_; }
+    const QString &folder() const { return folder_; }
+    const QString &file() const { return file_; }
+
+    // A setting read leniently as a number (0 when it holds none), and as a flag: on when its
+    // number is 1, off when it is 0.
+    double number(SettingField field) const;
+    bool isOn(SettingField field) const { return number(field) == 1; }
+    bool isOff(SettingField field) const { return number(field) == 0; }
+
+    // Changes the record only: what the program holds now, not written yet.
+    void setValue(SettingField field, const QString &value);
+
+    // Changes the record and writes the keys to the file in one rewrite; listeners hear of
+    // every key whose value changed. Returns whether the file took the write; a failure has
+    // been told on standard error.
+    bool set(SettingField field, const QString &value);
+    bool set(const QList<Change> &changes);
+    // Removes a key from the file (the record keeps its field).
+    bool remove(SettingField field);
+
+    // Keys read afresh from the file, for the few that other copies may change meanwhile;
+    // several keys come from one reading of the file.
+    QString read(SettingField field) const;
+    QStringList read(const QList<SettingField> &fields) const;
+
+    // Reads the file under its lock and writes what `plan` asks for in the same rewrite, given
+    // the file's values now: no other copy can write in between. The record is not touched.
+    using Reader = std::function<QString(SettingField)>;
+    bool update(const std::function<
+                QList<std::pair<SettingField, std::optional<QString>>>(const Reader &now)> &plan);
+
+Q_SIGNALS:
+    void changed(const nerith::SettingKey &key);
+
+private:
+    Settings settings_;
+    QString section_, folder_, file_;
+};
+
+} // namespace nerith

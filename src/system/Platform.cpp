@@ -1,0 +1,94 @@
+#include "system/Platform.h"
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
+namespace nerith::platform {
+
+#ifdef Q_OS_WIN
+
+QString helpFileRelativePath() {
+    return QStringLiteral("/help/Help.chm");
+}
+bool openReadersBlockReplacing() {
+    return true;
+}
+QString revealInFileManagerCaption() {
+    return QStringLiteral("Reveal Widget in Windows Explorer");
+}
+QString openHelpCaption() {
+    return QStringLiteral("Open Help CHM");
+}
+QString executableName() {
+    return QStringLiteral("nerith.exe");
+}
+QString startWithSystemCaption() {
+    return QStringLiteral("Run this widget at Windows Startup *");
+}
+QString startWithSystemTooltip() {
+    return QStringLiteral(
+        "Check this box to enable the automatic start of the program when Windows is started.");
+}
+void preferPlaceableWindows() {}
+
+QString shellQuoted(const QString &value) {
+    // No Windows file name holds a double quote, so one pair keeps a path with blanks whole.
+    QString inner = value;
+    inner.remove(u'"');
+    return u'"' + inner + u'"';
+}
+
+void keepAtBottom(const QByteArray &eventType, void *message) {
+    if (eventType != "windows_generic_MSG")
+        return;
+    auto *msg = static_cast<MSG *>(message);
+    if (msg->message == WM_WINDOWPOSCHANGING)
+        reinterpret_cast<WINDOWPOS *>(msg->lParam)->hwndInsertAfter = HWND_BOTTOM;
+}
+
+#else
+
+QString helpFileRelativePath() {
+    return QStringLiteral("/help/Help.html");
+}
+bool openReadersBlockReplacing() {
+    return false;
+}
+QString revealInFileManagerCaption() {
+    return QStringLiteral("Reveal Widget in File Manager");
+}
+QString openHelpCaption() {
+    return QStringLiteral("Open Help");
+}
+QString executableName() {
+    return QStringLiteral("nerith");
+}
+QString startWithSystemCaption() {
+    return QStringLiteral("Run this widget at start-up *");
+}
+QString startWithSystemTooltip() {
+    return QStringLiteral(
+        "Check this box to enable the automatic start of the program when you log in.");
+}
+
+QString shellQuoted(const QString &value) {
+    // Inside single quotes nothing is special but the single quote itself, which is closed,
+    // escaped and opened again.
+    QString inner = value;
+    inner.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + inner + u'\'';
+}
+
+void preferPlaceableWindows() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+void keepAtBottom(const QByteArray &, void *) {
+    // The window manager keeps a window flagged to stay on the bottom there by itself.
+}
+
+#endif
+
+} // namespace nerith::platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What differs between the systems the program runs on, apart from the services (see
+// SystemServices): file names, captions that name the system's own tools, and the hooks that
+// must run before the application object exists or inside a window's native events.
+namespace nerith::platform {
+
+// The help file under the program folder: the compiled help on Windows, where a viewer for it
+// comes with the system, and the HTML entry page elsewhere.
+QString helpFileRelativePath();
+
+// Whether a file that another program holds open for reading cannot be replaced by a rename
+// meanwhile (Windows, unless the reader shares it for deletion): readers then take the lock.
+bool openReadersBlockReplacing();
+
+// The menu entries that name the system's own file manager and help viewer.
+QString revealInFileManagerCaption();
+QString openHelpCaption();
+// The program's file in its folder.
+QString executableName();
+
+// The preferences' check box that starts the widget with the user's session.
+QString startWithSystemCaption();
+QString startWithSystemTooltip();
+
+// A value inserted into a command that the system's shell runs, quoted so that the shell takes
+// it as one word, whatever it holds (blanks, quotes, "$(...)", ";").
+QString shellQuoted(const QString &value);
+
+// Before the application object exists: on a Wayland session with an X display at hand, asks
+// for XWayland, since Wayland does not let a client place its own window.
+void preferPlaceableWindows();
+
+// For a window kept below all others: answers the native message that would raise it (a
+// click, "show desktop") by keeping it at the bottom. Other messages pass untouched.
+void keepAtBottom(const QByteArray &eventType, void *message);
+
+} // namespace nerith::platform

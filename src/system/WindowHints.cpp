@@ -1,0 +1,247 @@
+#include "system/WindowHints.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QWindow>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#define NERITH_X11 1
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include <QList>
+#include <QRegion>
+#include <QTransform>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+#endif
+
+namespace nerith::platform {
+
+#ifdef NERITH_X11
+
+namespace {
+
+xcb_connection_t *x11Connection() {
+    const auto *x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name) {
+    const Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_window_t rootOf(xcb_connection_t *c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+bool isMapped(xcb_connection_t *c, xcb_window_t w) {
+    const Reply<xcb_get_window_attributes_reply_t> reply(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr), &std::free);
+    return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+}
+
+QList<xcb_atom_t> atomList(xcb_connection_t *c, xcb_window_t w, xcb_atom_t property) {
+    const Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_ATOM_ATOM, 0, 1024),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
+        return {};
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    return QList<xcb_atom_t>(atoms, atoms + xcb_get_property_value_length(reply.get()) /
+                                                int(sizeof(xcb_atom_t)));
+}
+
+// Asks for a property of the window manager's: a mapped window asks it by a message to the root,
+// an unmapped one holds the value in its own property, which the window manager reads on map.
+void request(xcb_connection_t *c, xcb_window_t w, xcb_atom_t property,
+             std::array<uint32_t, 4> data) {
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = property;
+    std::copy(data.begin(), data.end(), event.data.data32);
+    xcb_send_event(c, 0, rootOf(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+}
+
+constexpr uint32_t kSourceApplication = 1;
+
+// Adds or removes states of _NET_WM_STATE. A mapped window asks the window manager; an unmapped
+// one holds them in its own property, which the window manager reads when it maps the window
+// (and which Qt keeps when it sets its own states there).
+void changeStates(QWindow &window, bool add, std::initializer_list<const char *> names) {
+    xcb_connection_t *c = x11Connection();
+    if (!c)
+        return;
+    const auto w = xcb_window_t(window.winId());
+    const xcb_atom_t netWmState = atom(c, "_NET_WM_STATE");
+    QList<xcb_atom_t> states;
+    for (const char *name : names)
+        states.append(atom(c, name));
+    if (isMapped(c, w)) {
+        constexpr uint32_t kRemove = 0, kAdd = 1;
+        request(c, w, netWmState,
+                {add ? kAdd : kRemove, states.value(0), states.value(1), kSourceApplication});
+    } else {
+        QList<xcb_atom_t> held = atomList(c, w, netWmState);
+        for (xcb_atom_t state : states) {
+            held.removeAll(state);
+            if (add)
+                held.append(state);
+        }
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmState, XCB_ATOM_ATOM, 32,
+                            uint32_t(held.size()), held.constData());
+    }
+    xcb_flush(c);
+}
+
+bool onX11() {
+    return QGuiApplication::platformName() == u"xcb";
+}
+
+// The running window manager's name, as it gives it on its check window.
+QByteArray windowManagerName(xcb_connection_t *c) {
+    const auto property = [c](xcb_window_t w, xcb_atom_t name, xcb_atom_t type) {
+        const Reply<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, name, type, 0, 256), nullptr),
+            &std::free);
+        if (!reply || reply->type != type)
+            return QByteArray();
+        return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                          xcb_get_property_value_length(reply.get()));
+    };
+    const QByteArray check =
+        property(rootOf(c), atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() != sizeof(xcb_window_t))
+        return {};
+    xcb_window_t wm = XCB_WINDOW_NONE;
+    std::memcpy(&wm, check.constData(), sizeof wm);
+    return property(wm, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"));
+}
+
+// The window managers that stack a dock by its below and above states and leave it where its
+// client puts it. Others raise a dock kept below into the ordinary band.
+bool stacksDocksByState(const QByteArray &windowManager) {
+    static const QByteArrayList kNames = {"Xfwm4", "Mutter", "GNOME Shell"};
+    return std::any_of(kNames.begin(), kNames.end(),
+                       [&](const QByteArray &name) { return windowManager.startsWith(name); });
+}
+
+} // namespace
+
+Qt::WindowFlags taskbarFlags(bool entry) {
+    return entry || onX11() ? Qt::Window : Qt::Tool;
+}
+
+void setTaskbarEntry(QWindow &window, bool entry) {
+    if (onX11())
+        changeStates(window, !entry, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+}
+
+void setWidgetWindowType(QWindow &window, bool belowOrAbove, bool taskbarEntry) {
+    xcb_connection_t *c = onX11() ? x11Connection() : nullptr;
+    if (!c)
+        return;
+    const bool dock = belowOrAbove && !taskbarEntry && stacksDocksByState(windowManagerName(c));
+    const auto w = xcb_window_t(window.winId());
+    const xcb_atom_t windowType = atom(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t dockType = atom(c, "_NET_WM_WINDOW_TYPE_DOCK");
+    const bool isDock = atomList(c, w, windowType).contains(dockType);
+    if (dock == isDock)
+        return;
+    // Qt's own types for a frameless window: the override keeps a decorating manager's frame off.
+    const QList<xcb_atom_t> types =
+        dock ? QList<xcb_atom_t>{dockType}
+             : QList<xcb_atom_t>{atom(c, "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE"),
+                                 atom(c, "_NET_WM_WINDOW_TYPE_NORMAL")};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, windowType, XCB_ATOM_ATOM, 32,
+                        uint32_t(types.size()), types.constData());
+    xcb_flush(c);
+}
+
+void showOnAllWorkspaces(QWindow &window) {
+    xcb_connection_t *c = onX11() ? x11Connection() : nullptr;
+    if (!c)
+        return;
+    constexpr uint32_t kAllWorkspaces = 0xFFFFFFFF;
+    const auto w = xcb_window_t(window.winId());
+    const xcb_atom_t netWmDesktop = atom(c, "_NET_WM_DESKTOP");
+    if (isMapped(c, w))
+        request(c, w, netWmDesktop, {kAllWorkspaces, kSourceApplication, 0, 0});
+    else
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1,
+                            &kAllWorkspaces);
+    // Window managers that keep workspaces by the older state read this one instead.
+    changeStates(window, true, {"_NET_WM_STATE_STICKY"});
+}
+
+void refuseAttention(QWindow &window, const QByteArray &eventType, const void *message) {
+    xcb_connection_t *c = eventType == "xcb_generic_event_t" ? x11Connection() : nullptr;
+    if (!c)
+        return;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return;
+    const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+    const auto w = xcb_window_t(window.winId());
+    if (notify->window != w || notify->state != XCB_PROPERTY_NEW_VALUE ||
+        notify->atom != atom(c, "_NET_WM_STATE"))
+        return;
+    if (atomList(c, w, notify->atom).contains(atom(c, "_NET_WM_STATE_DEMANDS_ATTENTION")))
+        changeStates(window, false, {"_NET_WM_STATE_DEMANDS_ATTENTION"});
+}
+
+bool setInputRegion(QWindow &window, const QRegion &region) {
+    xcb_connection_t *c = onX11() ? x11Connection() : nullptr;
+    if (!c)
+        return false;
+    const qreal scale = window.devicePixelRatio();
+    const QRegion native = QTransform::fromScale(scale, scale).map(region);
+    QList<xcb_rectangle_t> rects;
+    for (const QRect &r : native) {
+        rects.append({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+    }
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+                         xcb_window_t(window.winId()), 0, 0, uint32_t(rects.size()),
+                         rects.constData());
+    xcb_flush(c);
+    return true;
+}
+
+#else
+
+Qt::WindowFlags taskbarFlags(bool entry) {
+    return entry ? Qt::Window : Qt::Tool;
+}
+
+void setTaskbarEntry(QWindow &, bool) {}
+
+void setWidgetWindowType(QWindow &, bool, bool) {}
+
+void showOnAllWorkspaces(QWindow &) {}
+
+void refuseAttention(QWindow &, const QByteArray &, const void *) {}
+
+bool setInputRegion(QWindow &, const QRegion &) {
+#ifdef Q_OS_WIN
+    return true; // a layered window lets clicks on its transparent pixels through
+#else
+    return false;
+#endif
+}
+
+#endif
+
+} // namespace nerith::platform

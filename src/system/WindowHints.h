@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtCore/qnamespace.h>
+
+class QByteArray;
+class QRegion;
+class QWindow;
+
+// What the widget's top-level windows need of the platform beyond Qt.
+//
+// The taskbar: Windows takes a tool window for one without a taskbar button, while on X11
+// panels follow the window manager's skip states and a changed window type alone is not enough.
+//
+// The input region: only the painted pixels should catch the mouse. Windows lets clicks on
+// fully transparent pixels of a layered window through by itself; X11 has an input shape of
+// its own, which leaves the window's drawing unclipped.
+namespace nerith::platform {
+
+// The window type flags for a window with a taskbar entry, or without one.
+Qt::WindowFlags taskbarFlags(bool entry);
+
+// Shows or hides the window's taskbar and pager entries where the flags alone do not. The
+// native window must exist; it may be mapped or not.
+void setTaskbarEntry(QWindow &window, bool entry);
+
+// Gives a desktop widget the window type that its window manager keeps at the widget's level
+// without treating it as an application's window: some hold such a window off the panels while
+// it is dragged, or hide it to show the desktop. A window kept below or above the others without
+// a taskbar entry is then a dock where the window manager stacks docks by those states (xfwm4,
+// mutter); elsewhere, or with a taskbar entry, it stays an ordinary window.
+void setWidgetWindowType(QWindow &window, bool belowOrAbove, bool taskbarEntry);
+
+// Puts the window on every workspace, as a desktop widget belongs to the desktop, not to one of
+// its workspaces. The native window must exist; it may be mapped or not.
+void showOnAllWorkspaces(QWindow &window);
+
+// For a window that never asks for attention: some window managers flag a window that they map
+// without giving it the keyboard as asking for it, and panels then make its button glow. Answers
+// the window's native event that carries such a flag by taking the flag away again.
+void refuseAttention(QWindow &window, const QByteArray &eventType, const void *message);
+
+// Sets the part of the window, in its own device-independent pixels, that catches the mouse.
+// Returns false where the platform has no such thing and the caller must mask the window.
+bool setInputRegion(QWindow &window, const QRegion &region);
+
+} // namespace nerith::platform

@@ -1,0 +1,225 @@
+"""Faults found by using and attacking the widget: bad settings files, the shell, the mouse,
+the taskbar, and what the user sees of the About card, the help and the opener."""
+
+import os
+import shutil
+import subprocess
+
+import pytest
+
+from widgetcase import (CENTRE, ON_PLANET, choose_from_bottom, double_click, open_menu, popup_menus,
+                        settings)
+from xdesktop import holds_for, stop_process, wait_for
+
+# Menu entries counted from the bottom (Up from no selection), as in widgetcase.
+REVEAL_IN_FILE_MANAGER = 8
+
+
+def rss_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+@pytest.mark.parametrize("kind", ["fifo", "/dev/zero", "/dev/urandom", "over 1 MiB"])
+def test_a_settings_file_that_is_no_file_never_hangs_or_eats_memory(desktop, nerith, kind):
+    path = nerith.settings_path
+    path.parent.mkdir(parents=True, exist_ok=True)
+    if kind == "fifo":
+        os.mkfifo(path)
+    elif kind.startswith("/dev/"):
+        path.symlink_to(kind)
+    else:
+        path.write_bytes(b"[Software\\Nerith]\r\nfirstTimeRun=false\r\n" + b";" * (1 << 20))
+    before = path.lstat()
+    nerith.start()
+    nerith.wait_painted(nerith.planet_centre())
+    assert rss_kib(nerith.proc.pid) < 300 * 1024
+    after = path.lstat()
+    assert (after.st_mode, after.st_size, after.st_mtime_ns) == (before.st_mode, before.st_size,
+                                                                 before.st_mtime_ns)
+    assert "neither read nor written" in nerith.log_tail()
+
+
+def test_placeholder_values_are_quoted_for_the_shell(desktop, nerith, tmp_path):
+    witness, out = tmp_path / "injected", tmp_path / "out"
+    profile = f"/home/a b; touch {witness} $(touch {witness})"
+    nerith.start(settings(dblClickCommand=f"printf %s %userprofile% > '{out}'"),
+                 env={"USERPROFILE": profile})
+    nerith.wait_painted(CENTRE)
+    double_click(desktop, CENTRE)
+    wait_for(lambda: out.exists() and out.read_text() == profile,
+             what=f"the command to print the profile folder as one word (now {out.exists() and out.read_text()!r})")
+    assert not witness.exists()
+
+
+def test_a_right_double_click_opens_the_menu_and_runs_nothing(desktop, nerith, tmp_path):
+    marker = tmp_path / "ran"
+    nerith.start(settings(dblClickCommand=f"touch '{marker}'"))
+    nerith.wait_painted(CENTRE)
+    desktop.xdotool("mousemove", *CENTRE, "click", "--repeat", "2", "--delay", "80", "3")
+    menus = wait_for(lambda: popup_menus(desktop, nerith.proc.pid), what="the menu to pop up")
+    desktop.xdotool("key", "Escape")
+    wait_for(lambda: not desktop.is_viewable(menus[0]), what="the menu to close")
+    # A left double-click still runs it: when it has, the right one had every chance to.
+    double_click(desktop, ON_PLANET)
+    wait_for(marker.exists, what="the left double-click's command")
+    assert marker.stat().st_mtime_ns > 0
+
+
+def test_switched_off_functions_ignore_the_double_click(desktop, nerith, tmp_path):
+    marker = tmp_path / "ran"
+    # "200" without the blank: the release rewrites it, which marks that the clicks arrived.
+    nerith.start(settings(gaugeFunctions="0", dblClickCommand=f"touch '{marker}'", maximiseFormX="200"))
+    nerith.wait_painted(CENTRE)
+    double_click(desktop, CENTRE)
+    nerith.wait_setting("maximiseFormX", " 200")
+    assert holds_for(lambda: not marker.exists(), 2.0)
+
+
+TINT2_CONFIG = """
+rounded = 0
+border_width = 0
+background_color = #ff00ff 100
+border_color = #ff00ff 100
+
+panel_items = T
+panel_size = 100% 40
+panel_margin = 0 0
+panel_padding = 0 0 0
+panel_background_id = 0
+panel_position = bottom center horizontal
+panel_layer = top
+panel_dock = 0
+wm_menu = 0
+taskbar_mode = single_desktop
+taskbar_padding = 0 0 8
+taskbar_background_id = 0
+taskbar_active_background_id = 0
+task_icon = 0
+task_text = 0
+task_centered = 0
+task_maximum_size = 40 30
+task_padding = 0 0 0
+task_background_id = 1
+task_active_background_id = 1
+task_urgent_background_id = 1
+task_iconified_background_id = 1
+"""
+MAGENTA = (0xFF, 0x00, 0xFF)
+
+
+def panel_buttons(desktop):
+    """Task buttons of the panel: runs of the columns that show the buttons' colour anywhere."""
+    w, h = desktop.size()
+    band = desktop.pixels(0, h - 40, w, 40)
+    columns = [any(row[x] == MAGENTA for row in band) for x in range(w)]
+    return sum(1 for x in range(w) if columns[x] and (x == 0 or not columns[x - 1]))
+
+
+@pytest.fixture
+def panel(desktop, tmp_path):
+    if shutil.which("tint2") is None:
+        pytest.fail("tint2 is missing: run scripts/deps.sh --test")
+    config = tmp_path / "tint2rc"
+    config.write_text(TINT2_CONFIG)
+    proc = subprocess.Popen(["tint2", "-c", str(config)], env=desktop.env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    # tint2 restarts itself once it notices the compositor: wait until its panel stays put.
+    panels = lambda: desktop.windows_named("^tint2$", visible=True)  # noqa: E731
+    wait_for(lambda: (first := panels()) and holds_for(lambda: panels() == first, 1.5),
+             timeout=20, what="the panel to show and settle")
+    yield proc
+    stop_process(proc)
+
+
+@pytest.mark.parametrize("shown, buttons", [("0", 0), ("1", 1)])
+def test_a_taskbar_button_only_when_asked(desktop, nerith, panel, shown, buttons):
+    nerith.start(settings(showTaskbar=shown))
+    nerith.wait_painted(CENTRE)
+
+    def clients():
+        out = desktop.xprop_root("_NET_CLIENT_LIST")
+        return [(w, desktop.xprop(int(w, 16), "WM_NAME", "_NET_WM_STATE"))
+                for w in out.split("#")[-1].replace(",", " ").split() if w.startswith("0x")]
+
+    wait_for(lambda: panel_buttons(desktop) == buttons,
+             what=f"{buttons} button(s) on the panel (now {panel_buttons(desktop)}, {clients()})")
+    assert holds_for(lambda: panel_buttons(desktop) == buttons, 1.0)
+    states = desktop.property_atoms(nerith.wid, "_NET_WM_STATE")
+    assert ("_NET_WM_STATE_SKIP_TASKBAR" in states) == (shown == "0")
+    assert ("_NET_WM_STATE_SKIP_PAGER" in states) == (shown == "0")
+
+
+def picture_pixel(path, x, y):
+    out = subprocess.run(["convert", f"{path}[1x1+{x}+{y}]", "-depth", "8", "txt:-"],
+                         capture_output=True, text=True, check=True).stdout
+    hexcode = out.splitlines()[1].split("#", 1)[1][:6]
+    return tuple(int(hexcode[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def test_the_about_card_ends_fully_opaque(desktop, nerith):
+    nerith.start(settings())
+    nerith.wait_painted(CENTRE)
+    menu = open_menu(desktop, nerith)
+    desktop.xdotool("key", "Down", "Return")
+    wait_for(lambda: not desktop.is_viewable(menu), what="the menu to close")
+    overlay = nerith.wait_window(exclude=(nerith.wid,))
+    x, y, w, h = desktop.geometry(overlay)
+    card = nerith.binary.parent / "resources" / "images" / "about.png"
+    inside = (w // 2, h * 3 // 4)
+    expected = picture_pixel(card, *inside)
+    wait_for(lambda: nerith.stable_pixel((x + inside[0], y + inside[1])) == expected,
+             what=f"the card's own colour {expected} on screen, with nothing showing through")
+
+
+def test_an_opacity_below_the_lowest_still_shows_the_planet(desktop, nerith):
+    nerith.start(settings(opacity="0.5"))
+    pixel = nerith.wait_painted(CENTRE)
+    assert pixel != desktop.background
+
+
+@pytest.fixture
+def program_copy(tmp_path, nerith):
+    """The program with its installation files in a folder of its own, to take some away."""
+    folder = tmp_path / "program"
+    shutil.copytree(nerith.binary.parent / "resources", folder / "resources")
+    shutil.copytree(nerith.binary.parent / "help", folder / "help")
+    shutil.copy2(nerith.binary, folder / "nerith")
+    return folder
+
+
+def message_boxes(desktop, nerith):
+    return [w for w in desktop.windows_named("^Nerith$") if desktop.window_pid(w) == nerith.proc.pid]
+
+
+def test_a_missing_help_picture_shows_only_the_error(desktop, nerith, program_copy):
+    for name in ("help.png", "help@2x.png"):
+        (program_copy / "resources" / "images" / name).unlink()
+    nerith.binary = program_copy / "nerith"
+    nerith.start(settings())
+    nerith.wait_painted(CENTRE)
+    menu = open_menu(desktop, nerith)
+    desktop.xdotool("key", "Down", "Down", "Down", "Return")  # the one-page help
+    wait_for(lambda: not desktop.is_viewable(menu), what="the menu to close")
+    box = wait_for(lambda: message_boxes(desktop, nerith), what="the error message")[0]
+    assert not desktop.windows_named("^Nerith One-Page Help$")
+    desktop.xdotool("windowactivate", "--sync", box, "key", "Return")
+    wait_for(lambda: not message_boxes(desktop, nerith), what="the message to close")
+    assert holds_for(lambda: not desktop.windows_named("^Nerith One-Page Help$"), 1.0)
+
+
+def test_an_opener_that_fails_is_reported(desktop, nerith, tmp_path):
+    bindir = tmp_path / "failbin"
+    bindir.mkdir()
+    opener = bindir / "xdg-open"
+    opener.write_text("#!/bin/sh\nexit 3\n")
+    opener.chmod(0o755)
+    nerith.start(settings(), path_prefix=str(bindir))
+    nerith.wait_painted(CENTRE)
+    choose_from_bottom(desktop, nerith, REVEAL_IN_FILE_MANAGER)
+    box = wait_for(lambda: message_boxes(desktop, nerith), what="the failure message")[0]
+    desktop.xdotool("windowactivate", "--sync", box, "key", "Return")
+    wait_for(lambda: not message_boxes(desktop, nerith), what="the message to close")

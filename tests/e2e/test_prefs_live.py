@@ -1,0 +1,108 @@
+"""The preferences that act: the live controls, Save, Close, start-up, tooltips and balloons."""
+
+import re
+
+import pytest
+
+from accessibility import AccessibilityBus
+from prefswindow import wait_shown, windows
+from widgetcase import CENTRE, LEFT, TOP, drag, hover, settings, tooltip_windows
+from xdesktop import holds_for, wait_for
+
+ENTRY = "autostart/NerithMarbleWidget.desktop"
+
+
+@pytest.fixture
+def bus(desktop):
+    with AccessibilityBus(desktop) as b:
+        yield b
+
+
+def open_prefs(desktop, nerith, bus, **values):
+    """Starts the widget on its first run, so the preferences show, and waits for their controls."""
+    nerith.start(settings(**values), first_run=True, env=bus.program_env())
+    wid = wait_shown(desktop, nerith)
+    bus.wait_objects(lambda objs: ["push button", "Close"] in objs,
+                     what="the preferences on the accessibility bus")
+    nerith.wait_painted(CENTRE)
+    return wid
+
+
+def kept_off_taskbar(desktop, wid):
+    state = desktop.property_atoms(wid, "_NET_WM_STATE")
+    types = desktop.property_atoms(wid, "_NET_WM_WINDOW_TYPE")
+    return "_NET_WM_STATE_SKIP_TASKBAR" in state or "_NET_WM_WINDOW_TYPE_UTILITY" in types
+
+
+def test_the_size_slider_resizes_the_planet_at_once_and_close_keeps_it(desktop, nerith, bus):
+    open_prefs(desktop, nerith, bus, gaugeSize="25")
+    small = nerith.geometry()[2]
+    assert bus.set_value("slider", "Gauge Size :", 60)
+    wait_for(lambda: nerith.geometry()[2] > 2 * small,
+             what=f"the planet to grow (window {nerith.geometry()}, was {small} wide)")
+    assert nerith.setting("gaugeSize") == "25"
+    grown = nerith.geometry()
+    assert bus.press("push button", "Close")
+    wait_for(lambda: not windows(desktop, nerith.proc.pid), what="the preferences to close")
+    assert holds_for(lambda: nerith.geometry() == grown, 1.0)
+    assert nerith.setting("gaugeSize") == "25"
+
+
+def test_show_in_taskbar_takes_effect_on_save(desktop, nerith, bus):
+    open_prefs(desktop, nerith, bus, showTaskbar="0")
+    wait_for(lambda: kept_off_taskbar(desktop, nerith.wid), what="no taskbar button at first")
+    assert bus.press("check box", "Show Widget in Taskbar")
+    assert holds_for(lambda: kept_off_taskbar(desktop, nerith.wid), 0.5), "changed before Save"
+    assert bus.press("push button", "Save")
+    nerith.wait_setting("showTaskbar", "1")
+    wait_for(lambda: not kept_off_taskbar(desktop, nerith.wid), what="the taskbar button")
+
+
+def test_start_up_is_recorded_in_the_autostart_folder(desktop, nerith, bus):
+    open_prefs(desktop, nerith, bus)
+    entry = nerith.config_home / ENTRY
+    box = ["check box", "Run this widget at start-up *"]
+    assert bus.press(*box)
+    assert bus.press("push button", "Save")
+    wait_for(entry.exists, what="the autostart entry")
+    assert "\nHidden=true\n" in entry.read_text()
+    assert bus.press(*box)
+    assert bus.press("push button", "Save")
+    wait_for(lambda: "\nHidden=false\n" in entry.read_text(), what="the entry switched on")
+    exec_line = re.search(r"^Exec=(.*)$", entry.read_text(), re.M).group(1)
+    assert exec_line == f'"{nerith.binary.resolve()}"'
+    assert [p.name for p in entry.parent.iterdir()] == [entry.name]
+
+
+def test_a_tooltip_and_a_balloon_explain_a_control_and_a_frame(desktop, nerith, bus, tmp_path):
+    open_prefs(desktop, nerith, bus, enableTooltips="1", lastSelectedTab="config")
+    x, y, w, h = bus.extents("check box", "Show Widget in Taskbar")
+    hover(desktop, (x + 8, y + h // 2))
+    tip = wait_for(lambda: tooltip_windows(desktop, nerith.proc.pid), 6, what="the tooltip")[0]
+    desktop.screenshot(str(tmp_path / "tooltip.png"))
+    assert desktop.geometry(tip)[2] > 100
+    # An empty part of the Configuration frame: its balloon, titled, after the mouse rests.
+    x, y, w, h = bus.extents("panel", "Configuration")
+    hover(desktop, (x + 30, y + h - 12))
+
+    def balloon():
+        for wid in tooltip_windows(desktop, nerith.proc.pid):
+            if "Help on Configuration" in desktop.xprop(wid, "WM_NAME"):
+                return wid
+        return None
+
+    wid = wait_for(balloon, 6, what="the Configuration balloon")
+    desktop.screenshot(str(tmp_path / "balloon.png"))
+    bx, by, bw, bh = desktop.geometry(wid)
+    assert bw > 200 and bh > 40
+
+
+def test_the_lock_box_locks_the_widget_at_once(desktop, nerith, bus):
+    open_prefs(desktop, nerith, bus, preventDragging="0")
+    assert bus.press("page tab", "Position")
+    assert bus.press("check box", "Widget Position Locked. *")
+    # Dragged, the planet stays; the file learns of the lock only on Save.
+    assert drag(desktop, CENTRE, (60, 40), until=lambda: nerith.position() != (LEFT, TOP),
+                timeout=1.5) is None
+    assert nerith.position() == (LEFT, TOP)
+    assert nerith.setting("preventDragging") == "0"

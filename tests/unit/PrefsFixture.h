@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "AppFixture.h"
+#include "prefs/Preferences.h"
+#include "prefs/planetPrefs.h"
+
+namespace nerith::test {
+
+// The widget started with its preferences window loaded (hidden, as at every start), on the
+// build's staged program folder with its pictures and texts.
+class PrefsFixture : public AppFixture {
+protected:
+    App &startWith(QStringList lines = {}) {
+        if (!lines.join(u'\n').contains(QLatin1String("firstTimeRun=")))
+            lines << QStringLiteral("firstTimeRun=false");
+        writeSettings(lines);
+        App &a = start();
+        return a;
+    }
+    planetPrefs &prefs() { return *app->preferences().window(); }
+    template <typename T> T *control(const char *name) { return prefs().control<T>(name); }
+    QWidget *control(const char *name) { return prefs().control(QLatin1String(name)); }
+    // A control's place in twips, within its container.
+    prefs::TwipsRect twips(const char *name) { return prefs().twips().rect(control(name)); }
+
+    // The error messages shown so far.
+    QStringList reports() const {
+        QStringList texts;
+        for (const auto &m : fake.messages)
+            texts << m.text;
+        return texts;
+    }
+
+    static void press(QWidget *widget, Qt::MouseButton button = Qt::LeftButton) {
+        mouse(widget, QEvent::MouseButtonPress, button, button);
+    }
+    static void release(QWidget *widget, Qt::MouseButton button = Qt::LeftButton) {
+        mouse(widget, QEvent::MouseButtonRelease, button, Qt::NoButton);
+    }
+    static void mouse(QWidget *widget, QEvent::Type type, Qt::MouseButton button,
+                      Qt::MouseButtons held) {
+        const QPointF centre = QRectF(widget->rect()).center();
+        QMouseEvent event(type, centre, widget->mapToGlobal(centre), button, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+};
+
+} // namespace nerith::test

@@ -1,0 +1,201 @@
+#include <QAction>
+
+#include "PrefsFixture.h"
+#include "menu/MenuForm.h"
+#include "widget/WidgetForm.h"
+#include "widget/cfMain.h"
+
+using namespace nerith;
+using nerith::test::PrefsFixture;
+
+// The window opens where it was left, saves where it is, and shows only when asked.
+using PrefsPosition = PrefsFixture;
+
+TEST_F(PrefsPosition, IsVisibleOnlyWhenLoadedNormalAndShown) {
+    startWith();
+    Preferences &p = app->preferences();
+    EXPECT_FALSE(p.IsVisible()); // loaded hidden at start-up
+    p.makeProgramPreferencesAvailable();
+    EXPECT_TRUE(p.IsVisible());
+    p.window()->setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(p.IsVisible());
+    p.window()->setWindowState(Qt::WindowMaximized);
+    EXPECT_FALSE(p.IsVisible());
+    p.window()->setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(p.IsVisible());
+    p.unload();
+    EXPECT_FALSE(p.IsVisible());
+    EXPECT_EQ(p.window(), nullptr);
+}
+
+TEST_F(PrefsPosition, TheFirstRunOpensTheWindowInTheMiddleOfTheScreen) {
+    start();
+    planetPrefs &w = prefs();
+    EXPECT_TRUE(w.IsVisible());
+    const QRect frame = w.frameGeometry();
+    EXPECT_LE(std::abs(frame.center().x() - 960), 1);
+    EXPECT_LE(std::abs(frame.center().y() - 540), 1);
+}
+
+TEST_F(PrefsPosition, LaterStartsLoadItHiddenAndTheMenuOpensIt) {
+    startWith();
+    EXPECT_FALSE(prefs().isVisible());
+    app->menuForm().entry(QStringLiteral("mnuProgramPreferences"))->trigger();
+    EXPECT_TRUE(app->preferences().IsVisible());
+    // Asked again while showing: nothing changes.
+    prefs().move(100, 100);
+    app->menuForm().entry(QStringLiteral("mnuProgramPreferences"))->trigger();
+    EXPECT_EQ(prefs().pos(), QPoint(100, 100));
+}
+
+TEST_F(PrefsPosition, ItReopensWhereItWasLeft) {
+    startWith({"formXPos=7200", "formYPos=1500"});
+    app->preferences().makeProgramPreferencesAvailable();
+    EXPECT_EQ(prefs().Left(), 7200);
+    EXPECT_EQ(prefs().Top(), 1500);
+    prefs().move(300, 200);
+    app->preferences().unload();
+    EXPECT_EQ(fileValue(QStringLiteral("formXPos")), u"4500");
+    EXPECT_EQ(fileValue(QStringLiteral("formYPos")), u"3000");
+}
+
+TEST_F(PrefsPosition, OpeningKeepsTheTitleBarOnTheScreen) {
+    // The fake screen is 1920 by 1080 pixels, 28800 by 16200 twips.
+    const struct {
+        const char *x, *y;
+        bool onLeft, onTop, flushRight, flushBottom;
+    } cases[] = {
+        {"-500", "-300", true, true, false, false},
+        {"40000", "1500", false, false, true, false},
+        {"1500", "30000", false, false, false, true},
+        {"28700", "16150", false, false, true, true},
+    };
+    for (const auto &c : cases) {
+        startWith({QStringLiteral("formXPos=") + QLatin1String(c.x),
+                   QStringLiteral("formYPos=") + QLatin1String(c.y)});
+        app->preferences().makeProgramPreferencesAvailable();
+        const QRect frame = prefs().frameGeometry();
+        if (c.onLeft) {
+            EXPECT_EQ(frame.left(), 0) << c.x;
+        }
+        if (c.onTop) {
+            EXPECT_EQ(frame.top(), 0) << c.y;
+        }
+        if (c.flushRight) {
+            EXPECT_EQ(frame.right(), 1919) << c.x;
+        }
+        if (c.flushBottom) {
+            EXPECT_EQ(frame.bottom(), 1079) << c.y;
+        }
+        EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(frame)) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(PrefsPosition, AWindowOnASecondScreenStaysThere) {
+    fake.screens = {QRect(0, 0, 1920, 1080), QRect(-1280, 0, 1280, 1024)};
+    startWith({"formXPos=-15000", "formYPos=1500"});
+    app->preferences().makeProgramPreferencesAvailable();
+    EXPECT_EQ(prefs().Left(), -15000);
+}
+
+TEST_F(PrefsPosition, NeverMovedItStandsBesideTheWidget) {
+    // The widget's frame is 1200 pixels wide: at 700 its right edge is near the screen's.
+    startWith({"formXPos=0", "formYPos=1500", "maximiseFormX=700", "maximiseFormY=0"});
+    const int widgetLeft = app->widgetWindows()->planetForm()->Left();
+    ASSERT_GT(widgetLeft + 1200 + 200 / 15 + 600, 1920);
+    app->preferences().makeProgramPreferencesAvailable();
+    planetPrefs &w = prefs();
+    // 200 twips left of the widget, give or take the window frame that shows with the window.
+    EXPECT_NEAR(w.Left() + w.Width() + 200, widgetLeft * 15, 5 * 15);
+
+    startWith({"formXPos=0", "formYPos=1500", "maximiseFormX=0", "maximiseFormY=0"});
+    app->widgetWindows()->planetForm()->Move(0, 0);
+    app->preferences().makeProgramPreferencesAvailable();
+    EXPECT_EQ(prefs().Left(), 0);
+}
+
+TEST_F(PrefsPosition, AMinimisedWindowIsRestoredAndAMaximisedOneLeftAlone) {
+    startWith({"formXPos=3000", "formYPos=3000"});
+    Preferences &p = app->preferences();
+    p.makeProgramPreferencesAvailable();
+    p.window()->setWindowState(Qt::WindowMinimized);
+    p.window()->move(0, 0);
+    p.makeProgramPreferencesAvailable();
+    EXPECT_TRUE(p.IsVisible());
+    EXPECT_EQ(p.window()->Left(), 3000);
+
+    p.window()->hide();
+    p.window()->setWindowState(Qt::WindowMaximized);
+    p.makeProgramPreferencesAvailable();
+    EXPECT_FALSE(p.window()->isVisible());
+}
+
+TEST_F(PrefsPosition, TheTimerSavesAChangedPositionAndNothingWhileMinimised) {
+    startWith();
+    planetPrefs &w = prefs();
+    EXPECT_TRUE(w.positionTimer.isActive());
+    EXPECT_EQ(w.positionTimer.interval(), 10000);
+    w.move(200, 100);
+    w.writePrefsPosition();
+    EXPECT_EQ(fileValue(QStringLiteral("formXPos")), u"3000");
+    EXPECT_EQ(fileValue(QStringLiteral("formYPos")), u"1500");
+    w.setWindowState(Qt::WindowMinimized);
+    w.move(400, 300);
+    w.writePrefsPosition();
+    EXPECT_EQ(fileValue(QStringLiteral("formXPos")), u"3000");
+}
+
+TEST_F(PrefsPosition, ThePlanetSavesNoPositionOnReleaseWhileTheWindowShows) {
+    startWith({"maximiseFormX= 100", "maximiseFormY= 100"});
+    cfMain *windows = app->widgetWindows();
+    app->preferences().makeProgramPreferencesAvailable();
+    windows->planetForm()->Move(300, 300);
+    windows->planetForm_MouseUp(1, 0, 10, 10);
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"100");
+    app->preferences().window()->hide();
+    windows->planetForm_MouseUp(1, 0, 10, 10);
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"300");
+}
+
+TEST_F(PrefsPosition, AReloadWithTheWindowOpenSavesItsPlaceAndLeavesItClosed) {
+    startWith();
+    app->preferences().makeProgramPreferencesAvailable();
+    prefs().move(120, 90);
+    app->reloadWidget();
+    EXPECT_EQ(fileValue(QStringLiteral("formXPos")), u"1800");
+    EXPECT_EQ(fileValue(QStringLiteral("formYPos")), u"1350");
+    ASSERT_NE(app->preferences().window(), nullptr); // loaded again, hidden
+    EXPECT_FALSE(app->preferences().window()->isVisible());
+    int windows = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        windows += w->objectName() == u"planetPrefs" && w->isVisible();
+    EXPECT_EQ(windows, 0);
+}
+
+TEST_F(PrefsPosition, ClosingItFromItsTitleBarUnloadsIt) {
+    startWith();
+    app->preferences().makeProgramPreferencesAvailable();
+    prefs().move(60, 30);
+    prefs().close();
+    EXPECT_EQ(app->preferences().window(), nullptr);
+    EXPECT_EQ(fileValue(QStringLiteral("formXPos")), u"900");
+    // Opened again, it is loaded afresh where it was left.
+    app->preferences().makeProgramPreferencesAvailable();
+    EXPECT_EQ(prefs().Left(), 900);
+}
+
+TEST(TitleBarOnScreen, KeepsTheTitleBarReachable) {
+    const QList<QRect> one{QRect(0, 0, 1920, 1080)};
+    const QSize size(600, 400);
+    const struct {
+        QPoint in, out;
+    } cases[] = {
+        {{100, 100}, {100, 100}},    {{-50, 100}, {0, 100}},     {{100, -20}, {100, 0}},
+        {{1850, 100}, {1320, 100}},  {{1800, 100}, {1800, 100}}, {{100, 1060}, {100, 680}},
+        {{5000, 5000}, {1320, 680}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(titleBarOnScreen(c.in, size, one), c.out) << c.in.x() << "," << c.in.y();
+    // A window larger than the screen keeps its top-left corner on it.
+    EXPECT_EQ(titleBarOnScreen({3000, 3000}, QSize(2500, 1500), one), QPoint(0, 0));
+}
