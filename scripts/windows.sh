@@ -212,8 +212,10 @@ syntax_check() {
   printf '#include <QtGlobal>\n#ifndef Q_OS_WIN\n#error not a Windows compile\n#endif\n' |
     "$cxx" "${flags[@]}" -x c++ - || die "the MinGW compiler does not compile for Windows"
 
+  # Windows builds neither the sound module nor its loader (src/system/CMakeLists.txt).
   local files start=$SECONDS
-  mapfile -t files < <(find src tests/unit -name '*.cpp' | sort)
+  mapfile -t files < <(find src tests/unit -name '*.cpp' \
+    ! -path src/system/SoundEffects.cpp ! -path src/system/SoundPlayer.cpp | sort)
   log "compiling ${#files[@]} sources for Windows (syntax only) with $from"
   if ! printf '%s\0' "${files[@]}" | nice xargs -0 -P2 -n1 "$cxx" "${flags[@]}"; then
     die "some sources do not compile for Windows (above)"
