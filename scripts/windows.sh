@@ -239,9 +239,13 @@ cross_build() {
   log "cross-building the program and its unit tests"
   local prefixes="$qt_prefix;$gtest_prefix"
   # Test discovery would run the Windows test program at build time: it waits for the run.
+  # Configured afresh, so that a CMake cache made with another Qt (another NERITH_WIN_CACHE)
+  # cannot keep its paths. -O2 as on Linux: at -O3 GCC 12 warns falsely of overlapping copies
+  # in std::string's operator+.
   run_logged "configuring the Windows build" "$out/configure.log" \
-    nice cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DNERITH_WERROR=ON -DNERITH_BENCH=OFF \
+    nice cmake --fresh -S . -B "$out/cmake" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DNERITH_WERROR=ON -DNERITH_BENCH=OFF \
     -DCMAKE_PREFIX_PATH="$prefixes" -DCMAKE_FIND_ROOT_PATH="$prefixes" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
     -DNERITH_HOST_PROGRAM_DIR="$out/host/lib/nerith" \
