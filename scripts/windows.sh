@@ -356,15 +356,22 @@ unit_tests_at() {
     echo "Wine runs at code page '${actual:-?}' under $locale, not $code_page"
     return 1
   fi
-  # Qt's messages go to the log too, not to the debugger channel Wine discards.
+  # Qt's messages go to the log too, not to the debugger channel Wine discards. The encoding
+  # tests take the code page from NERITH_TEST_CODE_PAGE, checked above.
   (cd "$out/tests" && env -u DISPLAY QT_QPA_PLATFORM=offscreen QT_FORCE_STDERR_LOGGING=1 \
+    NERITH_TEST_CODE_PAGE="$code_page" \
     timeout 900 "$wine" nerith_unit_tests.exe --gtest_color=no 2>&1) |
     tr -d '\r' >"$logfile" || true
-  local ran passed
+  local ran passed skipped
   ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$logfile")
   passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$logfile")
-  if [ -n "$ran" ] && [ "$ran" = "$passed" ] && ! grep -q '^\[  FAILED  \]' "$logfile"; then
-    echo "all $ran unit tests pass at code page $code_page"
+  skipped=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below:/\1/p' "$logfile")
+  if [ -n "$ran" ] && [ "$ran" = $((${passed:-0} + ${skipped:-0})) ] &&
+    ! grep -q '^\[  FAILED  \]' "$logfile"; then
+    echo "$passed of $ran unit tests pass at code page $code_page, ${skipped:-0} skipped:"
+    # Each skipped test with the reason it gives.
+    awk '/: Skipped$/ { getline; reason = $0 }
+      /^\[  SKIPPED \] [^ ]+ \(/ { print "  " $4 ": " reason; reason = "" }' "$logfile"
     return 0
   fi
   if [ ! -s "$logfile" ]; then

@@ -9,7 +9,8 @@ namespace nerith::codepage {
 // Windows) rather than in UTF-8.
 bool systemHasAnsiCodePage();
 
-// Text in the system's ANSI code page, both ways.
+// Text in the system's ANSI code page, both ways. On Windows, bytes that are no character of
+// the code page survive a decode and an encode unchanged.
 QString decodeAnsi(const QByteArray &bytes);
 QByteArray encodeAnsi(const QString &text);
 

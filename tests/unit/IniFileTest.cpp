@@ -7,6 +7,7 @@
 
 #include "settings/IniEncoding.h"
 #include "settings/IniFile.h"
+#include "system/CodePage.h"
 
 using namespace nerith;
 
@@ -132,6 +133,8 @@ TEST(IniFile, ReadRules) {
 }
 
 TEST(IniFile, DecodesUtf8AndKeepsInvalidBytes) {
+    if (codepage::systemHasAnsiCodePage())
+        GTEST_SKIP() << "files without a byte-order mark are in the ANSI code page here, not UTF-8";
     EXPECT_EQ(decode("a=\xC3\xA9\xF0\x9F\x98\x80"), QStringLiteral(u"a=é\U0001F600"));
     // A byte-order mark survives the round trip and does not join the first line's name.
     const QByteArray withBom = "\xEF\xBB\xBF[S]\r\na=1\r\n";
@@ -287,14 +290,19 @@ QList<QByteArray> linesOf(QByteArray bytes) {
     return lines;
 }
 
-bool isKeyLine(const QByteArray &line, const QString &key) {
-    const qsizetype eq = line.indexOf('=');
-    return eq >= 0 &&
-           QString::fromUtf8(line.left(eq)).trimmed().compare(key, Qt::CaseInsensitive) == 0;
+// A line's text, read the way its file is: UTF-8 after a byte-order mark, else natively.
+QString lineText(const QByteArray &line, bool utf8) {
+    return utf8 ? decode("\xEF\xBB\xBF" + line).mid(1) : decode(line);
 }
 
-bool isHeader(const QByteArray &line, const QString &section) {
-    return line == ('[' + section + ']').toUtf8();
+bool isKeyLine(const QByteArray &line, const QString &key, bool utf8) {
+    const qsizetype eq = line.indexOf('=');
+    return eq >= 0 &&
+           lineText(line.left(eq), utf8).trimmed().compare(key, Qt::CaseInsensitive) == 0;
+}
+
+bool isHeader(const QByteArray &line, const QString &section, bool utf8) {
+    return lineText(line, utf8) == '[' + section + ']';
 }
 
 // The edit may change, add or delete only the lines of its own key (and add its header).
@@ -311,12 +319,13 @@ bool isHeader(const QByteArray &line, const QString &section) {
         ++suffix;
     const QList<QByteArray> removed = a.mid(prefix, a.size() - prefix - suffix);
     const QList<QByteArray> added = b.mid(prefix, b.size() - prefix - suffix);
+    const bool utf8 = after.startsWith("\xEF\xBB\xBF");
     bool ok = false;
     if (removed.size() <= 1 && added.size() <= 1)
-        ok = (removed.isEmpty() || isKeyLine(removed[0], key)) &&
-             (added.isEmpty() || isKeyLine(added[0], key));
+        ok = (removed.isEmpty() || isKeyLine(removed[0], key, utf8)) &&
+             (added.isEmpty() || isKeyLine(added[0], key, utf8));
     else if (removed.isEmpty() && added.size() == 2)
-        ok = isHeader(added[0], section) && isKeyLine(added[1], key);
+        ok = isHeader(added[0], section, utf8) && isKeyLine(added[1], key, utf8);
     if (ok)
         return ::testing::AssertionSuccess();
     auto msg = ::testing::AssertionFailure() << "at line " << prefix << " removed:";
@@ -329,6 +338,8 @@ bool isHeader(const QByteArray &line, const QString &section) {
 }
 
 TEST(IniFile, RandomEditsKeepEveryOtherLine) {
+    if (!codepage::ansiCanHold(QStringLiteral(u"Größe ÄpfelWert äöß€")))
+        GTEST_SKIP() << "the ANSI code page cannot hold the names and values the edits write";
     for (unsigned seed = 1; seed <= 400; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         RandomIni gen(seed);

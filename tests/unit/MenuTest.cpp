@@ -238,7 +238,12 @@ TEST_F(Menu, RevealAndEditOpenTheirTargetOrSayWhatIsWrong) {
          "Having a bit of a problem opening an IDE for this widgt - " + project +
              " It doesn't seem to have a valid working directory set.",
          "Attempt to open the IDE for this widget failed."},
-        {"mnuAppFolder", program.path(), {}, program.path(), {}, "Attempt to open folder failed."},
+        {"mnuAppFolder",
+         program.path(),
+         {},
+         QDir::toNativeSeparators(program.path()),
+         {},
+         "Attempt to open folder failed."},
         {"mnuAppFolder",
          nowhere,
          {},

@@ -15,6 +15,7 @@
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "system/CodePage.h"
 #include "system/FileLock.h"
 
 #ifdef Q_OS_UNIX
@@ -453,6 +454,48 @@ TEST_F(SettingsFileTest, Utf16FilesAreReadAndWrittenBackAsUtf16) {
         EXPECT_EQ(QStringDecoder(c.encoding).decode(bytes.mid(2)),
                   text + QStringLiteral(u"opacity=日本\r\n"));
     }
+}
+
+// A file in the system's own encoding stays in it while that can hold the text, and turns into
+// UTF-16 once it cannot. Windows keeps such files in its ANSI code page, which the Wine stage of
+// scripts/windows.sh names; elsewhere the encoding is UTF-8.
+TEST_F(SettingsFileTest, TheFileKeepsTheSystemsEncodingWhileItCanHoldTheText) {
+    const QByteArray codePage = qgetenv("NERITH_TEST_CODE_PAGE");
+    if (codepage::systemHasAnsiCodePage() && codePage.isEmpty())
+        GTEST_SKIP() << "NERITH_TEST_CODE_PAGE does not name the code page the tests run at";
+    const QByteArray kUtf16 = "UTF-16";
+    const struct {
+        QByteArray codePage; // empty: a system without one, whose files are UTF-8
+        const char *value;
+        QByteArray held; // the value's bytes in the file, or kUtf16
+    } cases[] = {
+        {"", "é", "\xC3\xA9"},    {"", "日本", "\xE6\x97\xA5\xE6\x9C\xAC"}, {"1252", "é", "\xE9"},
+        {"1252", "日本", kUtf16}, {"932", "日本", "\x93\xFA\x96\x7B"},      {"932", "é", kUtf16},
+    };
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray head = "[Software\\Nerith]\r\nopacity=90\r\n";
+    bool known = false;
+    for (const auto &c : cases) {
+        if (c.codePage != codePage)
+            continue;
+        known = true;
+        const QString value = QString::fromUtf8(c.value);
+        SCOPED_TRACE(c.value);
+        writeBytes(file, head);
+        ASSERT_TRUE(sPutINISetting(kSection, "prefsFont", value, file));
+        EXPECT_EQ(fGetINISetting(kSection, "prefsFont", file), value);
+        const QByteArray bytes = readBytes(file);
+        if (c.held == kUtf16) {
+            ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+            EXPECT_EQ(QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2)),
+                      QString::fromLatin1(head) + QStringLiteral("prefsFont=") + value +
+                          QStringLiteral("\r\n"));
+        } else {
+            EXPECT_EQ(bytes, head + "prefsFont=" + c.held + "\r\n");
+        }
+    }
+    if (!known)
+        GTEST_SKIP() << "no expectations for code page " << codePage.toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "AppFixture.h"
 #include "menu/MenuForm.h"
+#include "system/Platform.h"
 #include "widget/WidgetForm.h"
 #include "widget/cfMain.h"
 #include "widget/cwPlanet.h"
@@ -56,8 +57,10 @@ TEST_F(WindowInput, DoubleClickRunsTheCommandOrOpensTheFile) {
     w->planetForm_DblClick();
     ASSERT_EQ(fake.shellCalls.size(), 1u);
     EXPECT_EQ(fake.shellCalls[0].verb, u"runas");
-    // The values are quoted for the shell; the placeholder in capitals is not one.
-    EXPECT_EQ(fake.shellCalls[0].target, QStringLiteral("'/home/u'\\x %USERPROFILE% 'C:\\W'"));
+    // The values are quoted for the system's shell; the placeholder in capitals is not one.
+    EXPECT_EQ(fake.shellCalls[0].target, platform::shellQuoted("/home/u") +
+                                             QStringLiteral("\\x %USERPROFILE% ") +
+                                             platform::shellQuoted("C:\\W"));
     EXPECT_EQ(fake.shellCalls[0].workingFolder, a.programFolder());
 
     w->getkeypress(16, 1); // Shift
