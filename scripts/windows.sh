@@ -225,7 +225,7 @@ syntax_check() {
 
 # --- The program, cross-built --------------------------------------------------------------
 
-# The pictures, sounds and help pages are made by the host build, whose generator runs here.
+# The pictures and sounds are made by the host build, whose generator runs here.
 host_build() {
   log "building for Linux (the installation files come from there)"
   CMAKE_BUILD_PARALLEL_LEVEL=2 run_logged "the Linux build" "$out/host-build.log" \
