@@ -52,6 +52,7 @@ void planetPrefs::chkEnableResizing_Click() {
             control("txtPrefsFontCurrentSize")->show();
             control("lblCurrentFontsTab")->show();
             box->setText(QStringLiteral("Disable Corner Resizing"));
+            box->setAccessibleName(box->text());
             setframeHeights();
             showCurrentFontSize();
             // From here the user sizes the window, no smaller than it is now.

@@ -302,7 +302,8 @@ void planetPrefs::connectButtons() {
         connect(control<QPushButton>(it.key().toLatin1().constData()), &QPushButton::clicked, this,
                 [this, click = it.value()] { (this->*click)(); });
     }
-    connect(control<QCheckBox>("chkEnableResizing"), &QCheckBox::clicked, this,
+    // Toggled, not clicked: assistive technology ticks the box without a click.
+    connect(control<QCheckBox>("chkEnableResizing"), &QCheckBox::toggled, this,
             [this] { chkEnableResizing_Click(); });
 }
 
