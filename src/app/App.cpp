@@ -31,7 +31,8 @@ App::App(SystemServices &services, Options options)
                    {.windows = [this] { return widgetWindows_.get(); },
                     .menuForm = [this]() -> MenuForm & { return menuForm(); },
                     .unload = {},
-                    .adjustMainControls = [this] { adjustMainControls(); }}) {
+                    .adjustMainControls = [this] { adjustMainControls(); },
+                    .reload = {}}) {
     QObject::connect(&store_, &SettingsStore::changed,
                      [this](const SettingKey &key) { applySetting(key); });
     images_.onDecodeFailure = [this](const AppError &e) {
@@ -147,6 +148,7 @@ void App::loadPreferencesAfterFirstPaint() {
 void App::initialiseGlobalVars() {
     store_.reset();
     placement_.reset();
+    preferences_.reset();
 }
 
 void App::addImagesToImageList() {

@@ -53,6 +53,7 @@ Preferences::Preferences(WidgetContext &context, Placement &placement, planetPre
     , placement_(placement)
     , hooks_(std::move(hooks)) {
     hooks_.unload = [this] { unload(); };
+    hooks_.reload = [this] { reload(); };
 }
 
 // No handler of the window runs while its owner goes: it is deleted at once, and with it its
@@ -63,7 +64,7 @@ Preferences::~Preferences() {
 
 planetPrefs &Preferences::load() {
     if (!window_) {
-        window_.reset(new planetPrefs(context_, placement_, hooks_));
+        window_.reset(new planetPrefs(context_, placement_, hooks_, lastButtonFaceColour_));
         window_->Form_Load();
     }
     return *window_;
@@ -74,6 +75,15 @@ void Preferences::unload() {
         return;
     window_->Form_Unload();
     window_.reset();
+}
+
+void Preferences::reload() {
+    const bool showing = IsVisible();
+    unload();
+    if (showing)
+        makeProgramPreferencesAvailable();
+    else
+        load();
 }
 
 void Preferences::makeProgramPreferencesAvailable() {

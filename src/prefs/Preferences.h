@@ -20,10 +20,14 @@ public:
     Preferences &operator=(const Preferences &) = delete;
 
     planetPrefs *window() const { return window_.get(); }
+    // Start-up and reload: forgets the system look last seen.
+    void reset() { lastButtonFaceColour_ = 0; }
     // Loads the window without showing it; nothing when it is loaded already.
     planetPrefs &load();
     // Unloads the window, which saves its position; nothing when it is not loaded.
     void unload();
+    // Unloads the window and loads it afresh, showing it again if it was showing.
+    void reload();
     bool IsVisible() const { return window_ && window_->IsVisible(); }
 
     // Opens the window for the user where it was left, or beside the widget, and always where
@@ -34,6 +38,7 @@ private:
     WidgetContext &context_;
     Placement &placement_;
     planetPrefs::Hooks hooks_;
+    quint32 lastButtonFaceColour_ = 0;
     // The window may be unloaded from one of its own handlers; it is deleted afterwards.
     struct DeleteLater {
         void operator()(planetPrefs *window) const;

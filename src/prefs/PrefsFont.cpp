@@ -1,5 +1,7 @@
 #include "prefs/PrefsFont.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -38,10 +40,31 @@ bool fontItalic(const QString &text) {
     return numberOrMismatch(word) != 0;
 }
 
-QRgb fontColour(const QString &text) {
-    const auto colour = static_cast<quint32>(static_cast<qint64>(numberOrMismatch(text)));
-    // Red is the lowest byte of the stored number.
+quint32 fontColourNumber(const QString &text) {
+    return static_cast<quint32>(static_cast<qint64>(numberOrMismatch(text)));
+}
+
+// Red is the lowest byte of the stored number.
+QRgb rgbOf(quint32 colour) {
     return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+QRgb fontColour(const QString &text) {
+    return rgbOf(fontColourNumber(text));
+}
+
+int roundHalfEven(double value) {
+    return int(std::nearbyint(value));
+}
+
+int fMulDiv(int a, int b, int c) {
+    if (c == 0)
+        return -1;
+    return roundHalfEven(double(a) * b / c);
+}
+
+QString fontFaceName(const QString &name, int limit) {
+    return limit > 0 ? name.left(limit) : name;
 }
 
 } // namespace prefs

@@ -26,18 +26,25 @@ constexpr int kTooltipWrap = 50;
 // Controls whose tooltip is theirs whether tooltips are on or off.
 const char *const kDesignTooltips[] = {"lblPosition6"};
 
+enum class Entry { Command, Separator, Submenu, SubmenuCheck };
 struct MenuEntry {
     const char *name;
-    const char *caption; // "-": a separator
+    const char *caption;
+    Entry kind;
     void (planetPrefs::*click)();
 };
+// Top to bottom; a submenu takes the checkable entries that follow it.
 const MenuEntry kMenu[] = {
-    {"mnuAbout", "About Nerith", &planetPrefs::mnuAbout_Click},
-    {"mnuBlank1", "-", nullptr},
-    {"mnuCoffee", "Donate a coffee with KoFi", &planetPrefs::mnuCoffee_Click},
-    {"mnuSupport", "Contact Support", &planetPrefs::mnuSupport_Click},
-    {"mnuBlank2", "-", nullptr},
-    {"mnuClosePreferences", "Close Preferences", &planetPrefs::btnCancel_Click},
+    {"mnuAbout", "About Nerith", Entry::Command, &planetPrefs::mnuAbout_Click},
+    {"mnuBlank1", "-", Entry::Separator, nullptr},
+    {"mnuCoffee", "Donate a coffee with KoFi", Entry::Command, &planetPrefs::mnuCoffee_Click},
+    {"mnuSupport", "Contact Support", Entry::Command, &planetPrefs::mnuSupport_Click},
+    {"mnuBlank2", "-", Entry::Separator, nullptr},
+    {"mnuButton", "Theme Colours", Entry::Submenu, nullptr},
+    {"mnuLight", "Light Theme Enable", Entry::SubmenuCheck, &planetPrefs::mnuLight_Click},
+    {"mnuDark", "High Contrast Theme Enable", Entry::SubmenuCheck, &planetPrefs::mnuDark_Click},
+    {"mnuAuto", "Auto Theme Selection", Entry::SubmenuCheck, &planetPrefs::mnuAuto_Click},
+    {"mnuClosePreferences", "Close Preferences", Entry::Command, &planetPrefs::btnCancel_Click},
 };
 
 } // namespace
@@ -73,10 +80,26 @@ QString planetPrefs::wrappedTip(const QString &tip) {
 void planetPrefs::buildMenu() {
     prefsMnuPopmenu_ = new QMenu(this);
     prefsMnuPopmenu_->setObjectName(QStringLiteral("prefsMnuPopmenu"));
+    QMenu *submenu = nullptr;
     for (const MenuEntry &e : kMenu) {
-        QAction *action = QString::fromLatin1(e.caption) == u"-"
-                              ? prefsMnuPopmenu_->addSeparator()
-                              : prefsMnuPopmenu_->addAction(QString::fromLatin1(e.caption));
+        const QString caption = QString::fromLatin1(e.caption);
+        QAction *action = nullptr;
+        switch (e.kind) {
+        case Entry::Command:
+            action = prefsMnuPopmenu_->addAction(caption);
+            break;
+        case Entry::Separator:
+            action = prefsMnuPopmenu_->addSeparator();
+            break;
+        case Entry::Submenu:
+            submenu = prefsMnuPopmenu_->addMenu(caption);
+            action = submenu->menuAction();
+            break;
+        case Entry::SubmenuCheck:
+            action = submenu->addAction(caption);
+            action->setCheckable(true);
+            break;
+        }
         action->setObjectName(QString::fromLatin1(e.name));
         if (e.click)
             connect(action, &QAction::triggered, this,

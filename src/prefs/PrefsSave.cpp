@@ -67,6 +67,7 @@ void planetPrefs::btnSave_Click() {
 void planetPrefs::btnCancel_Click() {
     step("btnCancel_Click", [&] {
         control("btnSave")->setEnabled(false);
+        themeTimer.stop();
         if (hooks_.unload)
             hooks_.unload();
     });

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "prefs/PrefsResize.h"
 #include "prefs/PrefsWidgets.h"
 #include "prefs/TabButton.h"
 #include "prefs/planetPrefs.h"
@@ -46,16 +47,41 @@ void prefs::LoadFileToTB(QPlainTextEdit &box, const QString &path) {
 
 void planetPrefs::setframeHeights() {
     step("setframeHeights", [&] {
+        const TwipsRect about = twips_.rect(contentFrame(Tab::About));
         for (const TabRow &row : tabRows()) {
             QGroupBox *frame = contentFrame(row.tab);
             TwipsRect r = twips_.rect(frame);
-            r.height = row.fixedHeight;
+            // Resized by its corner, the window gives every tab the About tab's room.
+            if (resizingEnabled_) {
+                r.width = about.width;
+                r.height = about.height;
+            } else {
+                r.height = row.fixedHeight;
+            }
             twips_.place(frame, r);
             if (QWidget *inner = row.innerFrame ? control(QLatin1String(row.innerFrame)) : nullptr)
                 twips_.place(inner,
                              {kInnerLeft, kInnerTop, r.width - kInnerLeft - kInnerRightMargin,
                               r.height - kInnerTop - kInnerBottomMargin});
         }
+    });
+    if (resizingEnabled_)
+        SaveSizes();
+}
+
+void planetPrefs::loadHigherResImages() {
+    step("loadHigherResImages", [&] {
+        if ((windowState() & Qt::WindowMinimized) || !resizingEnabled_)
+            return;
+        const int resolution = iconResolutionFor(Width());
+        // The files are read again only when the size class changes.
+        if (resolution == iconResolution_)
+            return;
+        iconResolution_ = resolution;
+        if (darkShade())
+            setIconImagesDark();
+        else
+            setIconImagesLight();
     });
 }
 

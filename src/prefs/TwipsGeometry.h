@@ -18,6 +18,7 @@ public:
     int twipsPerPixelY() const { return tppY_; }
 
     void place(QWidget *widget, TwipsRect rect);
+    bool isPlaced(const QWidget *widget) const { return rects_.contains(widget); }
     // Where `widget` was placed last; a widget never placed reads as its pixels in twips.
     TwipsRect rect(const QWidget *widget) const;
     void setTop(QWidget *widget, int top);

@@ -52,12 +52,14 @@ QImage builtInPicture(const TabRow &row) {
 
 } // namespace
 
-planetPrefs::planetPrefs(WidgetContext &context, Placement &placement, Hooks hooks)
+planetPrefs::planetPrefs(WidgetContext &context, Placement &placement, Hooks hooks,
+                         quint32 &lastButtonFaceColour)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , context_(context)
     , placement_(placement)
     , hooks_(std::move(hooks))
+    , lastButtonFaceColour_(lastButtonFaceColour)
     , binder_(std::make_unique<PrefsBinder>(context.store, [this] {
         // The user's first change makes something to save.
         if (QWidget *save = control("btnSave"))
@@ -71,6 +73,7 @@ planetPrefs::planetPrefs(WidgetContext &context, Placement &placement, Hooks hoo
     positionTimer.setInterval(kPositionIntervalMs);
     positionTimer.setTimerType(Qt::CoarseTimer);
     connect(&positionTimer, &QTimer::timeout, this, [this] { writePrefsPosition(); });
+    setUpThemeTimer();
     setFixedSize(twips_.pixelsX(kDesignClientWidth), twips_.pixelsY(kDesignClientHeight));
     createTabs();
     createControls();
@@ -293,11 +296,15 @@ void planetPrefs::connectButtons() {
         {QStringLiteral("btnFacebook"), &planetPrefs::btnFacebook_Click},
         {QStringLiteral("btnUpdate"), &planetPrefs::btnUpdate_Click},
         {QStringLiteral("btnAboutDebugInfo"), &planetPrefs::btnAboutDebugInfo_Click},
+        {QStringLiteral("btnPrefsFont"), &planetPrefs::btnPrefsFont_Click},
     };
     for (auto it = kButtons.cbegin(); it != kButtons.cend(); ++it) {
         connect(control<QPushButton>(it.key().toLatin1().constData()), &QPushButton::clicked, this,
                 [this, click = it.value()] { (this->*click)(); });
     }
+    // Toggled, not clicked: assistive technology ticks the box without a click.
+    connect(control<QCheckBox>("chkEnableResizing"), &QCheckBox::toggled, this,
+            [this] { chkEnableResizing_Click(); });
 }
 
 void planetPrefs::Form_Load() {

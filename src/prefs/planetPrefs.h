@@ -13,6 +13,7 @@
 #include "prefs/PrefsControls.h"
 #include "prefs/TwipsGeometry.h"
 #include "system/ErrorTrap.h"
+#include "system/SystemServices.h"
 #include "widget/WidgetContext.h"
 
 class QAction;
@@ -45,9 +46,13 @@ public:
         std::function<MenuForm &()> menuForm;
         std::function<void()> unload; // the window asks to be unloaded (closed by the user)
         std::function<void()> adjustMainControls; // applies the settings to the widget
+        std::function<void()> reload;             // unloads the window and loads it afresh
     };
 
-    planetPrefs(WidgetContext &context, Placement &placement, Hooks hooks);
+    // `lastButtonFaceColour` outlives the window: the system's button face seen when a shade was
+    // last chosen automatically.
+    planetPrefs(WidgetContext &context, Placement &placement, Hooks hooks,
+                quint32 &lastButtonFaceColour);
     ~planetPrefs() override;
 
     // The opening sequence, and the unload that saves the window's position. The owner calls
@@ -102,9 +107,31 @@ public:
     // The theme (PrefsTheme.cpp).
     void adjustPrefsTheme();
     void setThemeShade(int red, int green, int blue);
+    void setModernThemeColours();
+    void setThemeColour();
+    void themeTimer_Timer();
+    void mnuLight_Click();
+    void mnuDark_Click();
+    void mnuAuto_Click();
+    // Whether the dark shade is the one shown, as its menu entry's check mark says.
+    bool darkShade() const;
+
+    // Corner resizing (PrefsResize.cpp).
+    void chkEnableResizing_Click();
+    void SaveSizes();
+    void ResizeControls();
+    bool resizingEnabled() const { return resizingEnabled_; }
+    // Picks the tab pictures' size class from the window's width (PrefsTabs.cpp).
+    void loadHigherResImages();
 
     // Applies a font to every text control (PrefsFont.cpp).
     void changeFormFont(const QString &face, int size, bool italic, QRgb colour);
+    // The font button and the dialog behind it (PrefsFontDialog.cpp). Each returns whether the
+    // user confirmed the dialog; a confirmed choice is copied back into `choice`.
+    void btnPrefsFont_Click();
+    bool changeFont(bool apply, FontChoice &choice);
+    bool displayFontSelector(FontChoice &choice);
+    bool fDialogFont(FontChoice &choice);
 
     // The buttons (PrefsSave.cpp).
     void btnSave_Click();
@@ -141,9 +168,11 @@ public:
     void lblGitHub_DblClick();
 
     QTimer positionTimer;
+    QTimer themeTimer; // running while the shade follows the system's look
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -167,6 +196,12 @@ private:
     bool sampleWidgetPosition();
     void setIconImages(const char *shade);
     void refreshPalettes();
+    void setUpThemeTimer();
+    void setClientWidth(int twips);
+    void showCurrentFontSize();
+    void setDarkShade();
+    void setLightShade();
+    void chooseShade(bool dark);
     void browseFor(const char *procedure, const char *box);
     void buildMenu();
     void popUpMenu(QPoint globalPos);
@@ -186,6 +221,7 @@ private:
     WidgetContext &context_;
     Placement &placement_;
     Hooks hooks_;
+    quint32 &lastButtonFaceColour_;
     prefs::TwipsGeometry twips_;
     std::unique_ptr<prefs::PrefsBinder> binder_;
     QHash<QString, QWidget *> controls_;
@@ -197,6 +233,14 @@ private:
 
     bool prefsLoaded_ = false;
     bool resizingEnabled_ = false;
+    bool adjustingSize_ = false;
+    // The geometry of every control when corner resizing began, and the window's inside then.
+    struct Recorded {
+        prefs::TwipsRect rect;
+        double fontSize;
+    };
+    QHash<QWidget *, Recorded> controlPositions_;
+    double savedScaleWidth_ = 0, savedScaleHeight_ = 0;
     int prefsCurrentHeight_ = 0;
     int iconResolution_ = 600;
     // The shade of the theme and the colour of the font's text; invalid until chosen.

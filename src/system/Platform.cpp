@@ -23,6 +23,9 @@ QString openHelpCaption() {
 QString executableName() {
     return QStringLiteral("nerith.exe");
 }
+int fontFaceNameLimit() {
+    return 32; // LOGFONT's face name, less its terminating zero
+}
 QString startWithSystemCaption() {
     return QStringLiteral("Run this widget at Windows Startup *");
 }
@@ -63,6 +66,9 @@ QString openHelpCaption() {
 }
 QString executableName() {
     return QStringLiteral("nerith");
+}
+int fontFaceNameLimit() {
+    return 0;
 }
 QString startWithSystemCaption() {
     return QStringLiteral("Run this widget at start-up *");

@@ -22,6 +22,9 @@ QString openHelpCaption();
 // The program's file in its folder.
 QString executableName();
 
+// The longest face name the system's font structure holds; 0 where there is no such limit.
+int fontFaceNameLimit();
+
 // The preferences' check box that starts the widget with the user's session.
 QString startWithSystemCaption();
 QString startWithSystemTooltip();

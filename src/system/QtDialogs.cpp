@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDialog>
 
 #include "system/QtSystemServices.h"
 
@@ -16,6 +17,26 @@ QString QtSystemServices::openFileName(const OpenFileRequest &request) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+std::optional<FontChoice> QtSystemServices::fontDialog(const FontChoice &initial) {
+    QFont font(initial.name);
+    if (initial.size > 0)
+        font.setPointSizeF(initial.size);
+    if (initial.weight > 0)
+        font.setWeight(QFont::Weight(initial.weight));
+    font.setItalic(initial.italic);
+    font.setUnderline(initial.underline);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, nullptr, QString());
+    if (!ok)
+        return std::nullopt;
+    FontChoice choice = initial;
+    choice.name = chosen.family();
+    choice.weight = chosen.weight();
+    choice.size = chosen.pointSizeF();
+    choice.italic = chosen.italic();
+    return choice;
 }
 
 } // namespace nerith

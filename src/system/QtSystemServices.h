@@ -25,6 +25,10 @@ public:
     QList<QRect> screenGeometries() override;
     // Dialogs (QtDialogs.cpp).
     QString openFileName(const OpenFileRequest &request) override;
+    std::optional<FontChoice> fontDialog(const FontChoice &initial) override;
+    // The system's look (SystemLook.cpp).
+    bool themeActive() override;
+    quint32 buttonFaceColour() override;
     // The start-with-the-session entry (QtStartup.cpp).
     bool savestring(const QString &name, const QString &program, bool on) override;
 

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <optional>
+
 #include <QList>
 #include <QPointF>
 #include <QRect>
@@ -28,6 +30,16 @@ struct OpenFileRequest {
     QString initialFolder;
     QStringList filters; // e.g. "Text Files (*.txt)"
     int selectedFilter = 0;
+};
+
+// A font as the font dialog takes and gives it.
+struct FontChoice {
+    QString name;
+    int weight = 0;  // as the system's font structure counts it, 0 for any
+    double size = 0; // in points
+    bool underline = false;
+    bool italic = false;
+    quint32 colour = 0; // red in the lowest byte
 };
 
 // Everything that leaves the process or blocks on the user goes through this interface,
@@ -71,6 +83,15 @@ public:
     // the same entry switched off: on Windows a value of the current user's Run key, elsewhere
     // an XDG autostart entry. Returns whether the entry was written.
     virtual bool savestring(const QString &name, const QString &program, bool on) = 0;
+
+    // The font dialog, opening on `initial`: the font chosen, or nothing when cancelled. It
+    // offers neither colour nor underline, which come back as they went in.
+    virtual std::optional<FontChoice> fontDialog(const FontChoice &initial) = 0;
+
+    // The look of the system: whether a visual theme is active, and the colour of button faces
+    // (red in the lowest byte).
+    virtual bool themeActive() = 0;
+    virtual quint32 buttonFaceColour() = 0;
 };
 
 } // namespace nerith

@@ -1,6 +1,9 @@
 #include "system/WindowHints.h"
 
+#include <utility>
+
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -203,6 +206,51 @@ void refuseAttention(QWindow &window, const QByteArray &eventType, const void *m
         changeStates(window, false, {"_NET_WM_STATE_DEMANDS_ATTENTION"});
 }
 
+ShowingDesktopWatch::ShowingDesktopWatch(std::function<void(bool)> onChange)
+    : onChange_(std::move(onChange)) {
+    xcb_connection_t *c = onX11() ? x11Connection() : nullptr;
+    if (!c)
+        return;
+    property_ = atom(c, "_NET_SHOWING_DESKTOP");
+    // Qt listens to the root window's properties already; adding to its mask, not replacing it,
+    // keeps that so.
+    const xcb_window_t root = rootOf(c);
+    const Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr),
+        &std::free);
+    const uint32_t mask =
+        (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+ShowingDesktopWatch::~ShowingDesktopWatch() {
+    if (property_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool ShowingDesktopWatch::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) {
+    xcb_connection_t *c = eventType == "xcb_generic_event_t" ? x11Connection() : nullptr;
+    if (!c)
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+    if (notify->atom != property_ || notify->window != rootOf(c))
+        return false;
+    const Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, notify->window, property_, XCB_ATOM_CARDINAL, 0, 1), nullptr),
+        &std::free);
+    const bool showing = reply && reply->format == 32 &&
+                         xcb_get_property_value_length(reply.get()) >= 4 &&
+                         *static_cast<const uint32_t *>(xcb_get_property_value(reply.get())) != 0;
+    onChange_(showing);
+    return false;
+}
+
 bool setInputRegion(QWindow &window, const QRegion &region) {
     xcb_connection_t *c = onX11() ? x11Connection() : nullptr;
     if (!c)
@@ -233,6 +281,15 @@ void setWidgetWindowType(QWindow &, bool, bool) {}
 void showOnAllWorkspaces(QWindow &) {}
 
 void refuseAttention(QWindow &, const QByteArray &, const void *) {}
+
+ShowingDesktopWatch::ShowingDesktopWatch(std::function<void(bool)> onChange)
+    : onChange_(std::move(onChange)) {}
+
+ShowingDesktopWatch::~ShowingDesktopWatch() = default;
+
+bool ShowingDesktopWatch::nativeEventFilter(const QByteArray &, void *, qintptr *) {
+    return false;
+}
 
 bool setInputRegion(QWindow &, const QRegion &) {
 #ifdef Q_OS_WIN

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include <QAbstractNativeEventFilter>
 #include <QtCore/qnamespace.h>
 
 class QByteArray;
@@ -38,6 +41,23 @@ void showOnAllWorkspaces(QWindow &window);
 // without giving it the keyboard as asking for it, and panels then make its button glow. Answers
 // the window's native event that carries such a flag by taking the flag away again.
 void refuseAttention(QWindow &window, const QByteArray &eventType, const void *message);
+
+// Tells whenever the window manager starts or stops showing the desktop, where it says so
+// (X11). Some (KWin) show it by raising their desktop window over every window below the
+// "keep above" band, so a widget kept below has to step up into that band meanwhile.
+class ShowingDesktopWatch final : public QAbstractNativeEventFilter {
+public:
+    explicit ShowingDesktopWatch(std::function<void(bool showing)> onChange);
+    ~ShowingDesktopWatch() override;
+    ShowingDesktopWatch(const ShowingDesktopWatch &) = delete;
+    ShowingDesktopWatch &operator=(const ShowingDesktopWatch &) = delete;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    std::function<void(bool)> onChange_;
+    quint32 property_ = 0;
+};
 
 // Sets the part of the window, in its own device-independent pixels, that catches the mouse.
 // Returns false where the platform has no such thing and the caller must mask the window.

@@ -30,6 +30,8 @@ WidgetForm::WidgetForm(ImageList &images, const QString &caption, int width, int
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     applyWindowFlags();
+    showingDesktopWatch_ = std::make_unique<platform::ShowingDesktopWatch>(
+        [this](bool showing) { setDesktopShowing(showing); });
 }
 
 WidgetForm::~WidgetForm() {
@@ -57,12 +59,27 @@ void WidgetForm::setStackingLevel(StackingLevel level) {
         raise();
 }
 
+void WidgetForm::setDesktopShowing(bool showing) {
+    if (desktopShowing_ == showing)
+        return;
+    desktopShowing_ = showing;
+    if (stackingLevel_ != StackingLevel::Bottom)
+        return;
+    applyWindowFlags();
+    // The desktop window was raised in the same band a moment before.
+    if (showing && isVisible())
+        raise();
+}
+
 void WidgetForm::applyWindowFlags() {
     Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
     flags |= platform::taskbarFlags(taskbarButton_);
-    if (stackingLevel_ == StackingLevel::Bottom)
+    const StackingLevel shown = stackingLevel_ == StackingLevel::Bottom && desktopShowing_
+                                    ? StackingLevel::Top
+                                    : stackingLevel_;
+    if (shown == StackingLevel::Bottom)
         flags |= Qt::WindowStaysOnBottomHint;
-    else if (stackingLevel_ == StackingLevel::Top)
+    else if (shown == StackingLevel::Top)
         flags |= Qt::WindowStaysOnTopHint;
     // Changing the flags of the live window keeps it where it is instead of re-creating it.
     if (QWindow *window = windowHandle()) {

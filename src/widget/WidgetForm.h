@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QHash>
 #include <QRegion>
@@ -11,6 +12,9 @@
 namespace nerith {
 
 class ImageList;
+namespace platform {
+class ShowingDesktopWatch;
+}
 
 enum class StackingLevel { Bottom, Normal, Top };
 
@@ -52,6 +56,9 @@ public:
     void setStackingLevel(StackingLevel level);
     bool taskbarButton() const { return taskbarButton_; }
     StackingLevel stackingLevel() const { return stackingLevel_; }
+    // While the window manager shows the desktop, a form kept below stands in the "keep above"
+    // band, where window managers that raise their desktop window over the rest leave it seen.
+    void setDesktopShowing(bool showing);
 
     // Hides the window, forgets its widgets and stops its handlers; the form is deleted later,
     // so that an event handler of its own may unload it.
@@ -111,6 +118,8 @@ private:
     QPoint asked_;
     bool placing_ = false;
     StackingLevel stackingLevel_ = StackingLevel::Normal;
+    bool desktopShowing_ = false;
+    std::unique_ptr<platform::ShowingDesktopWatch> showingDesktopWatch_;
     int wheelRemainder_ = 0;
 };
 

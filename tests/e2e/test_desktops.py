@@ -132,9 +132,8 @@ def test_a_drag_along_the_panel_follows_the_pointer(desktop, nerith, level):
 
 
 def test_show_desktop_leaves_a_widget_kept_below(desktop, nerith, request):
-    if desktop.session_name in ("openbox", "kde"):
-        # openbox hides every window but the desktop's own, docks included; KWin raises its
-        # desktop window over every window below the "keep above" band.
+    if desktop.session_name == "openbox":
+        # openbox hides every window but the desktop's own, docks included.
         request.applymarker(pytest.mark.xfail(reason=f"{desktop.session_name} hides it", strict=True))
     started(nerith, settings(windowLevel="0"))
     wait_for(lambda: "_NET_WM_STATE_BELOW" in states(nerith), what="the widget kept below")
@@ -142,11 +141,18 @@ def test_show_desktop_leaves_a_widget_kept_below(desktop, nerith, request):
     try:
         wait_for(lambda: desktop.cardinal(None, "_NET_SHOWING_DESKTOP", root=True) == 1,
                  what="the desktop shown")
-        assert holds_for(lambda: shown(nerith) and not covered_by_a_desktop(nerith), SETTLED), (
+
+        def seen():
+            return shown(nerith) and not covered_by_a_desktop(nerith)
+
+        # A window manager that covers it first gets an answer within a moment.
+        wait_for(seen, timeout=SETTLED, what="the widget on the shown desktop")
+        assert holds_for(seen, SETTLED), (
             f"hidden by show desktop: WM_STATE {desktop.wm_state(nerith.wid)}, {states(nerith)}, "
             f"stacking {desktop.stacking()}")
     finally:
         desktop.run("wmctrl", "-k", "off")
+    wait_for(lambda: "_NET_WM_STATE_BELOW" in states(nerith), what="the widget kept below again")
 
 
 @pytest.mark.parametrize("level", ["0", "1", "2"])

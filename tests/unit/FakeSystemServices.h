@@ -39,6 +39,10 @@ public:
     };
     std::vector<StartupEntry> startupEntries;
     bool startupWritten = true;
+    std::vector<FontChoice> fontDialogs;
+    std::deque<FontChoice> fontAnswers; // next fonts chosen; a cancel when empty
+    bool themeIsActive = true;
+    quint32 buttonFace = 0xF0F0F0;
 
     MsgAnswer messageBox(const QString &text, const QString &title, MsgIcon icon,
                          MsgButtons buttons) override {
@@ -69,6 +73,16 @@ public:
         startupEntries.push_back({name, program, on});
         return startupWritten;
     }
+    std::optional<FontChoice> fontDialog(const FontChoice &initial) override {
+        fontDialogs.push_back(initial);
+        if (fontAnswers.empty())
+            return std::nullopt;
+        const FontChoice answer = fontAnswers.front();
+        fontAnswers.pop_front();
+        return answer;
+    }
+    bool themeActive() override { return themeIsActive; }
+    quint32 buttonFaceColour() override { return buttonFace; }
     QString openFileName(const OpenFileRequest &request) override {
         fileDialogs.push_back(request);
         if (fileAnswers.empty())

@@ -157,8 +157,9 @@ TEST_F(PrefsHelp, ARightClickOpensTheWindowsMenu) {
     QStringList captions;
     for (QAction *a : menu->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(captions, (QStringList{"About Nerith", "-", "Donate a coffee with KoFi",
-                                     "Contact Support", "-", "Close Preferences"}));
+    EXPECT_EQ(captions,
+              (QStringList{"About Nerith", "-", "Donate a coffee with KoFi", "Contact Support", "-",
+                           "Theme Colours", "Close Preferences"}));
     const struct {
         QWidget *target;
         bool opens;

@@ -193,6 +193,22 @@ TEST_F(WindowInput, StackingLevels) {
     }
 }
 
+TEST_F(WindowInput, OnlyAWidgetKeptBelowStepsUpWhileTheDesktopShows) {
+    for (const char *level : {"0", "1", "2"}) {
+        writeSettings({QStringLiteral("windowLevel=") + level, "firstTimeRun=false"});
+        WidgetForm *form = start().widgetWindows()->planetForm();
+        const Qt::WindowFlags before = form->windowFlags();
+        const StackingLevel chosen = form->stackingLevel();
+        form->setDesktopShowing(true);
+        EXPECT_EQ(bool(form->windowFlags() & Qt::WindowStaysOnTopHint), QByteArray(level) != "1")
+            << level;
+        EXPECT_FALSE(form->windowFlags() & Qt::WindowStaysOnBottomHint) << level;
+        EXPECT_EQ(form->stackingLevel(), chosen) << level;
+        form->setDesktopShowing(false);
+        EXPECT_EQ(form->windowFlags(), before) << level;
+    }
+}
+
 TEST_F(WindowInput, NormalAfterOnTopIsNormalAtOnce) {
     writeSettings({"windowLevel=2", "firstTimeRun=false"});
     App &a = start();
