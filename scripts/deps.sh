@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the system packages Nerith needs to build, run and test (--test), and to build
 # and check its Debian package (--package). --kde and --gnome add the full desktops that the
-# end-to-end tests can run under besides openbox and XFCE (tests/e2e/desktops.sh). --mingw adds
-# the Windows cross-compiler; --windows all that scripts/windows.sh needs.
+# end-to-end tests can run under besides openbox and XFCE (scripts/test-desktop.sh). --mingw adds
+# the Windows cross-compiler; --windows all that scripts/windows.sh needs; --wayland Weston with
+# XWayland.
 # On Debian 12 it installs what is missing (as root, or through sudo);
 # elsewhere it prints what to install and stops.
 set -euo pipefail
@@ -16,6 +17,8 @@ test_pkgs=(xvfb xauth openbox picom xdotool tint2
   xfwm4 xfce4-panel wmctrl dbus at-spi2-core python3-pyatspi)
 kde_pkgs=(kwin-x11 plasma-workspace plasma-desktop)
 gnome_pkgs=(mutter gnome-shell)
+# A Wayland compositor with XWayland, to try the widget on a Wayland session.
+wayland_pkgs=(weston xwayland)
 # Building the Debian package and checking what it installs.
 package_pkgs=(dpkg-dev desktop-file-utils appstream man-db gzip)
 mingw_pkgs=(g++-mingw-w64-x86-64-posix)
@@ -35,7 +38,8 @@ for arg in "$@"; do
     --gnome) want+=("${test_pkgs[@]}" "${gnome_pkgs[@]}") ;;
     --mingw) want+=("${mingw_pkgs[@]}") ;;
     --windows) want+=("${windows_pkgs[@]}") ;;
-    *) echo "usage: $0 [--test] [--package] [--kde] [--gnome] [--mingw] [--windows]" >&2; exit 2 ;;
+    --wayland) want+=("${wayland_pkgs[@]}") ;;
+    *) echo "usage: $0 [--test] [--package] [--kde] [--gnome] [--mingw] [--windows] [--wayland]" >&2; exit 2 ;;
   esac
 done
 

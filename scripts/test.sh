@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit tests, the same under
-# AddressSanitizer + UBSan, and the end-to-end tests on a private X desktop (openbox, then the
-# cases written for every desktop under XFCE).
+# AddressSanitizer + UBSan, a check that every source compiles for Windows, the end-to-end
+# tests on a private X desktop (openbox, then the cases written for every desktop under XFCE),
+# the Debian package, and the Windows build under Wine where Qt for Windows is cached.
 # Every stage runs; the script fails if any of them failed.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -31,6 +32,8 @@ else
   failed=1
 fi
 
+stage "Windows sources compile (MinGW, syntax only)" bash scripts/windows.sh --syntax
+
 stage "sanitizer build" bash scripts/build.sh --asan
 if [ -f build-asan/CTestTestfile.cmake ]; then
   stage "unit tests (ASan+UBSan)" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -51,6 +54,10 @@ else
 fi
 
 stage "Debian package (build, install, check, remove)" bash scripts/package.sh --install-test
+
+# Runs only where Qt for Windows is cached (scripts/windows.sh --qt-only builds it once, half
+# an hour or more); otherwise it says it skips and passes.
+stage "Windows build under Wine (when Qt for Windows is cached)" bash scripts/windows.sh --if-cached
 
 echo
 echo "=== summary ==="
