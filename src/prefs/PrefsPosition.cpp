@@ -1,4 +1,6 @@
+#include <QHideEvent>
 #include <QMoveEvent>
+#include <QShowEvent>
 
 #include "placement/Placement.h"
 #include "prefs/PrefsBinder.h"
@@ -85,6 +87,18 @@ void planetPrefs::moveEvent(QMoveEvent *event) {
     // Only the first move after showing can be the window manager's framing.
     if (isVisible())
         centredX_ = centredY_ = false;
+}
+
+// A hidden window does not move, and the widget idles without waking up for it.
+void planetPrefs::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (prefsLoaded_)
+        positionTimer.start();
+}
+
+void planetPrefs::hideEvent(QHideEvent *event) {
+    positionTimer.stop();
+    QWidget::hideEvent(event);
 }
 
 void planetPrefs::writePrefsPosition() {

@@ -327,7 +327,8 @@ void planetPrefs::Form_Load() {
         positionPrefsFramesButtons();
         showLastTab();
         loadPrefsAboutText();
-        positionTimer.start();
+        if (isVisible())
+            positionTimer.start();
     });
 }
 

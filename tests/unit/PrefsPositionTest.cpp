@@ -40,8 +40,11 @@ TEST_F(PrefsPosition, TheFirstRunOpensTheWindowInTheMiddleOfTheScreen) {
 TEST_F(PrefsPosition, LaterStartsLoadItHiddenAndTheMenuOpensIt) {
     startWith();
     EXPECT_FALSE(prefs().isVisible());
+    // Nothing wakes the idle program for a window nobody sees.
+    EXPECT_FALSE(prefs().positionTimer.isActive());
     app->menuForm().entry(QStringLiteral("mnuProgramPreferences"))->trigger();
     EXPECT_TRUE(app->preferences().IsVisible());
+    EXPECT_TRUE(prefs().positionTimer.isActive());
     // Asked again while showing: nothing changes.
     prefs().move(100, 100);
     app->menuForm().entry(QStringLiteral("mnuProgramPreferences"))->trigger();
@@ -132,6 +135,7 @@ TEST_F(PrefsPosition, AMinimisedWindowIsRestoredAndAMaximisedOneLeftAlone) {
 
 TEST_F(PrefsPosition, TheTimerSavesAChangedPositionAndNothingWhileMinimised) {
     startWith();
+    app->preferences().makeProgramPreferencesAvailable();
     planetPrefs &w = prefs();
     EXPECT_TRUE(w.positionTimer.isActive());
     EXPECT_EQ(w.positionTimer.interval(), 10000);
@@ -143,6 +147,8 @@ TEST_F(PrefsPosition, TheTimerSavesAChangedPositionAndNothingWhileMinimised) {
     w.move(400, 300);
     w.writePrefsPosition();
     EXPECT_EQ(fileValue(QStringLiteral("formXPos")), u"3000");
+    w.hide();
+    EXPECT_FALSE(w.positionTimer.isActive());
 }
 
 TEST_F(PrefsPosition, ThePlanetSavesNoPositionOnReleaseWhileTheWindowShows) {
