@@ -10,10 +10,6 @@ namespace nerith::ini {
 
 namespace {
 
-// Invalid bytes decode to the lone surrogates U+DC80..U+DCFF and encode back to the same
-// bytes, so that junk in a file survives a rewrite of its other lines unchanged.
-constexpr char16_t kEscapeBase = 0xDC00;
-
 // What a UTF-8 lead byte opens: the sequence's length (0 when it cannot lead), its payload
 // bits, and the smallest code point that length may hold (anything less is overlong).
 struct Lead {
@@ -62,7 +58,7 @@ QString decodeUtf8(const QByteArray &bytes) {
             out.append(QChar(char16_t(cp)));
             i += length;
         } else {
-            out.append(QChar(char16_t(kEscapeBase + lead)));
+            out.append(codepage::escapedByte(lead));
             ++i;
         }
     }
@@ -70,22 +66,7 @@ QString decodeUtf8(const QByteArray &bytes) {
 }
 
 QByteArray encodeUtf8(const QString &text) {
-    QByteArray out;
-    out.reserve(text.size());
-    const QStringView view(text);
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < view.size(); ++i) {
-        const char16_t c = view[i].unicode();
-        const bool escaped = c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF &&
-                             (i == 0 || !view[i - 1].isHighSurrogate());
-        if (!escaped)
-            continue;
-        out.append(view.sliced(runStart, i - runStart).toUtf8());
-        out.append(char(c - kEscapeBase));
-        runStart = i + 1;
-    }
-    out.append(view.sliced(runStart).toUtf8());
-    return out;
+    return codepage::encodeKeepingEscapedBytes(text, [](QStringView run) { return run.toUtf8(); });
 }
 
 QString decodeUtf16(const QByteArray &bytes, QStringConverter::Encoding encoding) {

@@ -11,14 +11,36 @@
 
 namespace nerith::codepage {
 
+namespace {
+constexpr char16_t kEscapeBase = 0xDC00;
+}
+
+QChar escapedByte(unsigned char byte) {
+    return QChar(char16_t(kEscapeBase + byte));
+}
+
+QByteArray encodeKeepingEscapedBytes(QStringView text,
+                                     const std::function<QByteArray(QStringView)> &encodeRun) {
+    QByteArray out;
+    out.reserve(text.size());
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool escaped = c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF &&
+                             (i == 0 || !text[i - 1].isHighSurrogate());
+        if (!escaped)
+            continue;
+        out.append(encodeRun(text.sliced(runStart, i - runStart)));
+        out.append(char(c - kEscapeBase));
+        runStart = i + 1;
+    }
+    out.append(encodeRun(text.sliced(runStart)));
+    return out;
+}
+
 #ifdef Q_OS_WIN
 
 namespace {
-
-// Bytes that are no character of the code page decode to the lone surrogates U+DC80..U+DCFF
-// and encode back to the same bytes, as the settings' UTF-8 does: junk in a file survives a
-// rewrite of its other lines unchanged.
-constexpr char16_t kEscapeBase = 0xDC00;
 
 // The characters `bytes` (one character's worth) stand for, if they stand for any and give
 // the same bytes back.
@@ -57,7 +79,7 @@ QString decodeAnsi(const QByteArray &bytes) {
         const int length = IsDBCSLeadByte(lead) && i + 1 < n ? 2 : 1;
         const QString character = strictCharacter(p + i, length);
         if (character.isEmpty()) {
-            out.append(QChar(char16_t(kEscapeBase + lead)));
+            out.append(escapedByte(lead));
             ++i;
         } else {
             out.append(character);
@@ -69,22 +91,8 @@ QString decodeAnsi(const QByteArray &bytes) {
 
 QByteArray encodeAnsi(const QString &text) {
     QStringEncoder encoder(QStringConverter::System);
-    QByteArray out;
-    out.reserve(text.size());
-    const QStringView view(text);
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < view.size(); ++i) {
-        const char16_t c = view[i].unicode();
-        const bool escaped = c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF &&
-                             (i == 0 || !view[i - 1].isHighSurrogate());
-        if (!escaped)
-            continue;
-        out.append(encoder.encode(view.sliced(runStart, i - runStart)));
-        out.append(char(c - kEscapeBase));
-        runStart = i + 1;
-    }
-    out.append(encoder.encode(view.sliced(runStart)));
-    return out;
+    return encodeKeepingEscapedBytes(
+        text, [&](QStringView run) { return QByteArray(encoder.encode(run)); });
 }
 
 #else

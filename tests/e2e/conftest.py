@@ -11,6 +11,7 @@ import pytest
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import xdesktop  # noqa: E402
+from accessibility import AccessibilityBus  # noqa: E402
 from nerithproc import Nerith  # noqa: E402
 
 REPO = Path(__file__).resolve().parents[2]
@@ -107,3 +108,10 @@ def fake_opener(tmp_path):
     script.write_text(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{record}"\n')
     script.chmod(script.stat().st_mode | stat.S_IXUSR | stat.S_IXGRP | stat.S_IXOTH)
     return bindir, record
+
+
+@pytest.fixture
+def bus(desktop):
+    """The accessibility bus, for the cases that find the preferences' controls by name."""
+    with AccessibilityBus(desktop) as b:
+        yield b

@@ -2,6 +2,7 @@
 
 import re
 
+from widgetcase import CENTRE, settings
 from xdesktop import wait_for
 
 TITLE = "^Nerith Preferences$"
@@ -60,3 +61,14 @@ def chosen_border(desktop, wid, tab):
     _, left, _ = next(t for t in TABS if t[0] == tab)
     r, g, b = desktop.pixel(x + pixels(left), y + pixels(600))
     return r + g + b < 200
+
+
+def open_prefs(desktop, nerith, bus, **values):
+    """Starts the widget on its first run, so the preferences show, and waits for their controls
+    and the planet."""
+    nerith.start(settings(**values), first_run=True, env=bus.program_env())
+    wid = wait_shown(desktop, nerith)
+    bus.wait_objects(lambda objs: ["push button", "Close"] in objs,
+                     what="the preferences on the accessibility bus")
+    nerith.wait_painted(CENTRE)
+    return wid

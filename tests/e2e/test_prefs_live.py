@@ -2,30 +2,12 @@
 
 import re
 
-import pytest
-
-from accessibility import AccessibilityBus
-from prefswindow import wait_shown, windows
-from widgetcase import CENTRE, LEFT, TOP, drag, hover, settings, tooltip_windows
+from prefswindow import open_prefs, windows
+from widgetcase import CENTRE, LEFT, TOP, drag, hover, tooltip_windows
 from xdesktop import holds_for, wait_for
 
 ENTRY = "autostart/NerithMarbleWidget.desktop"
 
-
-@pytest.fixture
-def bus(desktop):
-    with AccessibilityBus(desktop) as b:
-        yield b
-
-
-def open_prefs(desktop, nerith, bus, **values):
-    """Starts the widget on its first run, so the preferences show, and waits for their controls."""
-    nerith.start(settings(**values), first_run=True, env=bus.program_env())
-    wid = wait_shown(desktop, nerith)
-    bus.wait_objects(lambda objs: ["push button", "Close"] in objs,
-                     what="the preferences on the accessibility bus")
-    nerith.wait_painted(CENTRE)
-    return wid
 
 
 def kept_off_taskbar(desktop, wid):

@@ -2,28 +2,13 @@
 
 import pytest
 
-from accessibility import AccessibilityBus
-from prefswindow import frame_geometry, wait_shown
-from widgetcase import settings
+from prefswindow import frame_geometry, open_prefs, wait_shown
 from xdesktop import wait_for
 
 DARK, LIGHT = (212, 208, 199), (240, 240, 240)
 # The window's outer design: 9090 twips wide by 11055 high.
 DESIGN_RATIO = 9090 / 11055
 
-
-@pytest.fixture
-def bus(desktop):
-    with AccessibilityBus(desktop) as b:
-        yield b
-
-
-def open_prefs(desktop, nerith, bus, **values):
-    nerith.start(settings(**values), first_run=True, env=bus.program_env())
-    wid = wait_shown(desktop, nerith)
-    bus.wait_objects(lambda objs: ["push button", "Close"] in objs,
-                     what="the preferences on the accessibility bus")
-    return wid
 
 
 def background(desktop, wid):
