@@ -17,9 +17,7 @@
 namespace nerith {
 
 namespace {
-constexpr ErrorSite site(const char *procedure) {
-    return {procedure, ModuleKind::Module, "modMain"};
-}
+constexpr ErrorModule kModule{ModuleKind::Module, "modMain"};
 } // namespace
 
 App::App(SystemServices &services, Options options)
@@ -27,26 +25,30 @@ App::App(SystemServices &services, Options options)
     , options_(std::move(options))
     , context_{services_, store_, images_, options_.programFolder}
     , placement_(context_)
-    , preferences_(context_, placement_,
-                   {.windows = [this] { return widgetWindows_.get(); },
-                    .menuForm = [this]() -> MenuForm & { return menuForm(); },
-                    .unload = {},
-                    .adjustMainControls = [this] { adjustMainControls(); },
-                    .reload = {}}) {
+    , preferences_(context_, placement_) {
     QObject::connect(&store_, &SettingsStore::changed,
                      [this](const SettingKey &key) { applySetting(key); });
-    images_.onDecodeFailure = [this](const AppError &e) {
-        ErrorTrap(services_, site("addImagesToImageList")).report(e.number(), e.what());
-    };
-    images_.onPictureReady = [this](const QString &) {
+    QObject::connect(&preferences_, &Preferences::saved, [this] { adjustMainControls(); });
+    QObject::connect(&images_, &ImageList::decodeFailed,
+                     [this](int number, const QString &description) {
+                         ErrorTrap(services_, kModule.site("addImagesToImageList"))
+                             .report(number, description);
+                     });
+    QObject::connect(&images_, &ImageList::pictureReady, [this] {
         if (cwPlanet *planet = planetWidget())
             planet->Widget().Refresh();
         if (cwAbout *about = aboutWidget())
             about->Widget().Refresh();
-    };
+    });
 }
 
-App::~App() = default;
+// No handler of the program runs while its owner goes: the forms are deleted at once, before
+// the pictures and settings they draw from.
+App::~App() {
+    delete widgetWindows_.release();
+    delete menuForm_.release();
+    delete helpForm_.release();
+}
 
 cwPlanet *App::planetWidget() const {
     return widgetWindows_ ? widgetWindows_->planetWidget() : nullptr;
@@ -58,12 +60,13 @@ cwAbout *App::aboutWidget() const {
 
 MenuForm &App::menuForm() {
     if (!menuForm_) {
-        menuForm_.reset(new MenuForm(
-            context_, placement_, widgetWindows_.get(),
-            {.openPreferences = [this] { preferences_.makeProgramPreferencesAvailable(); },
-             .reload = [this] { reloadWidget(); },
-             .quit = [this] { Form_Unload(); },
-             .helpForm = [this]() -> HelpForm & { return helpForm(); }}));
+        menuForm_.reset(new MenuForm(context_, placement_));
+        MenuForm *menu = menuForm_.get();
+        QObject::connect(menu, &MenuForm::preferencesRequested,
+                         [this] { preferences_.makeProgramPreferencesAvailable(); });
+        QObject::connect(menu, &MenuForm::helpPictureRequested, [this] { helpForm().open(); });
+        QObject::connect(menu, &MenuForm::reloadRequested, [this] { reloadWidget(); });
+        QObject::connect(menu, &MenuForm::quitRequested, [this] { Form_Unload(); });
     }
     return *menuForm_;
 }
@@ -75,7 +78,7 @@ HelpForm &App::helpForm() {
 }
 
 int App::main_routine() {
-    ErrorTrap trap(services_, site("main_routine"));
+    ErrorTrap trap(services_, kModule.site("main_routine"));
     const QString argumentText = options_.argumentText;
     initialiseGlobalVars();
     addImagesToImageList();
@@ -155,7 +158,7 @@ void App::addImagesToImageList() {
     // Each picture on its own: a missing About picture must not take the planet with it. The
     // planet comes in the sizes it is shown at most (the default zoom, on ordinary and dense
     // screens) besides the large ones, so that it is decoded only as large as it shows.
-    ErrorTrap trap(services_, site("addImagesToImageList"));
+    ErrorTrap trap(services_, kModule.site("addImagesToImageList"));
     images_.clear();
     const QString images = options_.programFolder + QStringLiteral("/resources/images/");
     const auto files = [&images](std::initializer_list<const char *> names) {
@@ -179,18 +182,19 @@ void App::addImagesToImageList() {
 }
 
 void App::createFormOnCurrentDisplay() {
-    ErrorTrap(services_, site("createFormOnCurrentDisplay")).step([&] {
+    ErrorTrap(services_, kModule.site("createFormOnCurrentDisplay")).step([&] {
         const QList<QRect> screens = services_.screenGeometries();
         if (screens.isEmpty())
             throw AppError(5, QStringLiteral("No display"));
-        widgetWindows_ = std::make_unique<cfMain>(
-            context_,
-            cfMain::Hooks{.reload = [this] { reloadWidget(); },
-                          .quit = [this] { Form_Unload(); },
-                          .maySavePosition = [this] { return !preferences_.IsVisible(); }});
-        placement_.attach(widgetWindows_.get());
-        widgetWindows_->InitAndShowAsFreeForm(screens.first().x(), screens.first().y(),
-                                              QStringLiteral("planet Widget"));
+        widgetWindows_.reset(new cfMain(context_, preferences_));
+        cfMain *windows = widgetWindows_.get();
+        QObject::connect(windows, &cfMain::reloadRequested, [this] { reloadWidget(); });
+        QObject::connect(windows, &cfMain::quitRequested, [this] { Form_Unload(); });
+        placement_.attach(windows);
+        windows->InitAndShowAsFreeForm(screens.first().x(), screens.first().y(),
+                                       QStringLiteral("planet Widget"));
+        QObject::connect(windows->planetWidget(), &cwPlanet::menuRequested,
+                         [this] { menuForm().popUp(); });
     });
 }
 

@@ -34,7 +34,12 @@ void SettingsStore::load() {
 }
 
 void SettingsStore::validate() {
+    const Settings before = settings_;
     validateInputs(settings_);
+    for (const SettingKey &key : settingKeys()) {
+        if (before.*key.field != settings_.*key.field)
+            Q_EMIT changed(key);
+    }
 }
 
 double SettingsStore::number(SettingField field) const {
@@ -42,7 +47,10 @@ double SettingsStore::number(SettingField field) const {
 }
 
 void SettingsStore::setValue(SettingField field, const QString &value) {
+    if (settings_.*field == value)
+        return;
     settings_.*field = value;
+    Q_EMIT changed(settingKey(field));
 }
 
 bool SettingsStore::set(SettingField field, const QString &value) {

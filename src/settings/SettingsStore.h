@@ -15,7 +15,10 @@ namespace nerith {
 
 // The one owner of the settings: the record, its section and its file. Every change of a
 // setting goes through here by its field, so that the key's name comes from the key table,
-// the file is written at once, and listeners learn which key changed.
+// the file is written at once, and listeners learn which key changed, whatever changed it: a
+// write, a value held in memory until Save, several keys at once, the defaults, or a value read
+// back that another copy wrote. Only start-up and reload fill the record quietly (reset, load),
+// since they apply every setting afterwards.
 class SettingsStore : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +31,7 @@ public:
     void reset();
     void locate(const QString &appDataFolder);
     void load();
+    // Gives every empty setting that has a default its default.
     void validate();
 
     const Settings &settings() const { return settings_; }

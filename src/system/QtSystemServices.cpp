@@ -1,6 +1,7 @@
 #include "system/QtSystemServices.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -110,6 +111,15 @@ QString QtSystemServices::environmentVariable(const QString &name) {
         value = QDir::homePath();
 #endif
     return value;
+}
+
+QString QtSystemServices::homeFolder() {
+    return QDir::homePath();
+}
+
+QString QtSystemServices::createEmptyFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ? QString() : file.errorString();
 }
 
 QSize QtSystemServices::primaryScreenSize() {

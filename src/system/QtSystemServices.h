@@ -20,6 +20,8 @@ public:
     void playSound(const QString &path) override;
     QString appDataFolder() override;
     QString environmentVariable(const QString &name) override;
+    QString homeFolder() override;
+    QString createEmptyFile(const QString &path) override;
     QSize primaryScreenSize() override;
     QPointF logicalDotsPerInch() override;
     QList<QRect> screenGeometries() override;

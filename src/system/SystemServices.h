@@ -68,6 +68,11 @@ public:
     virtual QString appDataFolder() = 0;
 
     virtual QString environmentVariable(const QString &name) = 0;
+    // The user's home folder.
+    virtual QString homeFolder() = 0;
+
+    // Makes an empty file where none is; the reason when it cannot, else empty text.
+    virtual QString createEmptyFile(const QString &path) = 0;
 
     // The primary screen in device-independent pixels, and its logical dots per inch.
     virtual QSize primaryScreenSize() = 0;

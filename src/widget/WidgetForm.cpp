@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QHash>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
@@ -270,8 +271,8 @@ void WidgetForm::mousePressEvent(QMouseEvent *e) {
     // The window's own handlers see every press as a move without a button first, so a drag
     // always starts from the pressed point even when no hover move came before it.
     const QPointF local = e->globalPosition() - QPointF(framePosition());
-    if (!unloaded_ && onMouseMove)
-        onMouseMove(0, shiftMask(e->modifiers()), local.x(), local.y());
+    if (!unloaded_)
+        Q_EMIT mouseMoved(0, shiftMask(e->modifiers()), local.x(), local.y());
     if (WidgetBase *w = widgetAt(at))
         w->events().W_MouseDown(buttonMask(e->button()), shiftMask(e->modifiers()));
 }
@@ -280,14 +281,15 @@ void WidgetForm::mouseMoveEvent(QMouseEvent *e) {
     // Positions are taken from the pointer's screen position and the window's position as last
     // set, so a drag stays exact while the window manager has not caught up with a move yet.
     const QPointF local = e->globalPosition() - QPointF(framePosition());
-    if (!unloaded_ && onMouseMove)
-        onMouseMove(buttonMask(e->buttons()), shiftMask(e->modifiers()), local.x(), local.y());
+    if (!unloaded_)
+        Q_EMIT mouseMoved(buttonMask(e->buttons()), shiftMask(e->modifiers()), local.x(),
+                          local.y());
 }
 
 void WidgetForm::mouseReleaseEvent(QMouseEvent *e) {
     const QPointF at = framePos(e->position());
-    if (!unloaded_ && onMouseUp)
-        onMouseUp(buttonMask(e->button()), shiftMask(e->modifiers()), at.x(), at.y());
+    if (!unloaded_)
+        Q_EMIT mouseReleased(buttonMask(e->button()), shiftMask(e->modifiers()), at.x(), at.y());
 }
 
 void WidgetForm::mouseDoubleClickEvent(QMouseEvent *e) {
@@ -297,8 +299,8 @@ void WidgetForm::mouseDoubleClickEvent(QMouseEvent *e) {
         mousePressEvent(e);
         return;
     }
-    if (!unloaded_ && onDblClick)
-        onDblClick();
+    if (!unloaded_)
+        Q_EMIT doubleClicked();
 }
 
 void WidgetForm::wheelEvent(QWheelEvent *e) {
@@ -325,8 +327,8 @@ void WidgetForm::wheelEvent(QWheelEvent *e) {
 }
 
 void WidgetForm::keyPressEvent(QKeyEvent *e) {
-    if (!unloaded_ && onKeyDown)
-        onKeyDown(keyCode(*e), shiftMask(e->modifiers()));
+    if (!unloaded_)
+        Q_EMIT keyPressed(keyCode(*e), shiftMask(e->modifiers()));
 }
 
 bool WidgetForm::nativeEvent(const QByteArray &eventType, void *message, qintptr *result) {
@@ -338,13 +340,12 @@ bool WidgetForm::nativeEvent(const QByteArray &eventType, void *message, qintptr
 }
 
 void WidgetForm::closeEvent(QCloseEvent *e) {
-    if (unloaded_ || !onCloseRequest) {
+    if (unloaded_ || !isSignalConnected(QMetaMethod::fromSignal(&WidgetForm::closeRequested))) {
         QWidget::closeEvent(e);
         return;
     }
-    // The handler decides; it may unload this very form.
     e->ignore();
-    onCloseRequest();
+    Q_EMIT closeRequested();
 }
 
 int buttonMask(Qt::MouseButtons buttons) {

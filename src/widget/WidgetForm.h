@@ -64,16 +64,18 @@ public:
     // so that an event handler of its own may unload it.
     void Unload();
 
-    // The window's own events, with button and modifier masks as the widgets get them.
-    std::function<void(int button, int shift, double x, double y)> onMouseMove, onMouseUp;
-    std::function<void()> onDblClick;
-    std::function<void(int keyCode, int shift)> onKeyDown;
-    // A request from the desktop to close the window (Alt+F4, say); without a handler the
-    // window only hides.
-    std::function<void()> onCloseRequest;
-
     void widgetsChanged();
     void forgetWidget(WidgetBase *widget);
+
+Q_SIGNALS:
+    // The window's own events, with button and modifier masks as the widgets get them.
+    void mouseMoved(int button, int shift, double x, double y);
+    void mouseReleased(int button, int shift, double x, double y);
+    void doubleClicked();
+    void keyPressed(int keyCode, int shift);
+    // The desktop asks to close the window (Alt+F4, say). Unanswered, the window only hides;
+    // a receiver may unload this very form.
+    void closeRequested();
 
 protected:
     bool event(QEvent *e) override;

@@ -18,9 +18,7 @@
 namespace nerith {
 
 namespace {
-constexpr ErrorSite site(const char *procedure) {
-    return {procedure, ModuleKind::ClassModule, "cfMain"};
-}
+constexpr ErrorModule kModule{ModuleKind::ClassModule, "cfMain"};
 // The planet's form is a square larger than its widget, which holds the planet at any zoom.
 constexpr int kPlanetFormSize = 1200, kPlanetWidgetSize = 1000;
 constexpr int kAboutFormWidth = 350, kAboutFormHeight = 675;
@@ -36,9 +34,9 @@ QIcon windowIcon(const QString &programFolder) {
 }
 } // namespace
 
-cfMain::cfMain(WidgetContext &context, Hooks hooks)
+cfMain::cfMain(WidgetContext &context, const PositionSaveGate &gate)
     : context_(context)
-    , hooks_(std::move(hooks)) {}
+    , gate_(gate) {}
 
 cfMain::~cfMain() {
     unloadForms();
@@ -57,20 +55,11 @@ void cfMain::InitAndShowAsFreeForm(int X, int Y, const QString &Caption) {
     planetWidget_ = std::make_unique<cwPlanet>(context_.store);
     planetForm_->Widgets().add(planetWidget_->Widget(), QStringLiteral("planet widget"), 0, 0,
                                kPlanetWidgetSize, kPlanetWidgetSize);
-    planetForm_->onMouseMove = [this](int b, int s, double x, double y) {
-        planetForm_MouseMove(b, s, x, y);
-    };
-    planetForm_->onMouseUp = [this](int b, int s, double x, double y) {
-        planetForm_MouseUp(b, s, x, y);
-    };
-    planetForm_->onDblClick = [this] { planetForm_DblClick(); };
-    planetForm_->onKeyDown = [this](int k, int s) { planetForm_KeyDown(k, s); };
-    // Closing the widget's window from the desktop closes the widget as its menu does, so the
-    // program never runs on without a window.
-    planetForm_->onCloseRequest = [this] {
-        if (hooks_.quit)
-            hooks_.quit();
-    };
+    connect(planetForm_, &WidgetForm::mouseMoved, this, &cfMain::planetForm_MouseMove);
+    connect(planetForm_, &WidgetForm::mouseReleased, this, &cfMain::planetForm_MouseUp);
+    connect(planetForm_, &WidgetForm::doubleClicked, this, &cfMain::planetForm_DblClick);
+    connect(planetForm_, &WidgetForm::keyPressed, this, &cfMain::planetForm_KeyDown);
+    connect(planetForm_, &WidgetForm::closeRequested, this, &cfMain::quitRequested);
     const QIcon icon = windowIcon(context_.programFolder);
     planetForm_->setWindowIcon(icon);
     planetForm_->Move(X, Y);
@@ -115,7 +104,7 @@ void cfMain::setMainTooltips() {
 }
 
 void cfMain::ChangeToolTipWidgetDefaultSettings() {
-    ErrorTrap(context_.services, site("ChangeToolTipWidgetDefaultSettings")).step([&] {
+    ErrorTrap(context_.services, kModule.site("ChangeToolTipWidgetDefaultSettings")).step([&] {
         const Settings &s = context_.store.settings();
         bool ok = false;
         const float size = s.prefsFontSize.trimmed().toFloat(&ok);
@@ -146,14 +135,14 @@ void cfMain::planetForm_MouseMove(int Button, int, double X, double Y) {
 void cfMain::planetForm_MouseUp(int, int, double, double) {
     if (!planetWidget_ || !planetForm_ || planetWidget_->Locked())
         return;
-    if (hooks_.maySavePosition && !hooks_.maySavePosition())
+    if (!gate_.maySavePosition())
         return;
     context_.store.set({{&Settings::maximiseFormX, positionText(planetForm_->Left())},
                         {&Settings::maximiseFormY, positionText(planetForm_->Top())}});
 }
 
 void cfMain::planetForm_DblClick() {
-    ErrorTrap(context_.services, site("planetForm_DblClick")).step([&] {
+    ErrorTrap(context_.services, kModule.site("planetForm_DblClick")).step([&] {
         const Settings &s = context_.store.settings();
         // "Switch off my functions" switches the double-click command off.
         if (!context_.store.isOn(&Settings::gaugeFunctions))
@@ -199,8 +188,8 @@ void cfMain::getkeypress(int KeyCode, int Shift) {
     shiftPressed_ = Shift != 0;
     if (KeyCode == kKeyShift)
         shiftPressed_ = true;
-    else if (KeyCode == kKeyF5 && hooks_.reload)
-        hooks_.reload();
+    else if (KeyCode == kKeyF5)
+        Q_EMIT reloadRequested();
 }
 
 } // namespace nerith

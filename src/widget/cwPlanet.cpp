@@ -23,7 +23,7 @@ cwPlanet::cwPlanet(SettingsStore &store)
     W.setPaintedArea(planet::paintedRect(zoom_));
     zoomSave_.setSingleShot(true);
     zoomSave_.setInterval(kZoomSaveDelayMs);
-    QObject::connect(&zoomSave_, &QTimer::timeout, [this] { flushZoom(); });
+    connect(&zoomSave_, &QTimer::timeout, this, [this] { flushZoom(); });
 }
 
 cwPlanet::~cwPlanet() {
@@ -80,8 +80,7 @@ void cwPlanet::W_MouseDown(int Button, int) {
     if (Button != kRightButton)
         return;
     flushZoom(); // the menu may reload or close the widget, or open the preferences
-    if (onContextMenu)
-        onContextMenu();
+    Q_EMIT menuRequested();
 }
 
 double cwPlanet::shownOpacity(const SettingsStore &store) {

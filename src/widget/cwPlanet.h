@@ -1,8 +1,7 @@
 #pragma once
 
-#include <functional>
-
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <QTimer>
 
@@ -15,7 +14,8 @@ class SettingsStore;
 // The planet: paints the picture at its zoom and opacity, zooms with Ctrl and the wheel
 // (saving the new size at once) and opens the menu on a right click. Dragging belongs to the
 // window.
-class cwPlanet : public WidgetEvents {
+class cwPlanet : public QObject, public WidgetEvents {
+    Q_OBJECT
 public:
     explicit cwPlanet(SettingsStore &store);
     ~cwPlanet() override;
@@ -48,9 +48,6 @@ public:
     // program does before it quits or reloads and when the menu opens.
     void flushZoom();
 
-    // What a right click does; the menu sets it.
-    std::function<void()> onContextMenu;
-
     // The opacity the planet shows at for the opacity setting (in percent): never below the
     // lowest the preferences offer, 20 %, or an invisible planet would still catch clicks.
     static double shownOpacity(const SettingsStore &store);
@@ -58,6 +55,10 @@ public:
     // A plain disc that stands in for a planet picture that cannot be read, so that the
     // widget can still be seen and reached.
     static QImage plainPicture();
+
+Q_SIGNALS:
+    // A right click asks for the menu.
+    void menuRequested();
 
 private:
     SettingsStore &store_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <deque>
 
@@ -28,6 +29,7 @@ public:
     QStringList soundsPlayed;
     QString appData;
     QMap<QString, QString> environment;
+    QString home = QStringLiteral("/home/someone");
     QSize screenSize{1920, 1080};
     QPointF dpi{96, 96};
     QList<QRect> screens; // empty: one screen of screenSize at the origin
@@ -64,6 +66,12 @@ public:
     void playSound(const QString &path) override { soundsPlayed << path; }
     QString appDataFolder() override { return appData; }
     QString environmentVariable(const QString &name) override { return environment.value(name); }
+    QString homeFolder() override { return home; }
+    // Made for real: the tests give folders of their own.
+    QString createEmptyFile(const QString &path) override {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ? QString() : file.errorString();
+    }
     QSize primaryScreenSize() override { return screenSize; }
     QPointF logicalDotsPerInch() override { return dpi; }
     QList<QRect> screenGeometries() override {

@@ -95,6 +95,18 @@ TEST_F(SettingsStoreTest, ListenersHearEachKeyThatChanged) {
     // Several keys are one rewrite of the file.
     EXPECT_EQ(readBytes(store.file()),
               "[Software\\Nerith]\r\nopacity=80\r\nmaximiseFormX= 5\r\nmaximiseFormY= 6\r\n");
+
+    // A value held in memory until Save, and the defaults, are changes too; the file is not
+    // written for them.
+    heard.clear();
+    store.setValue(&Settings::showTaskbar, QStringLiteral("1"));
+    store.setValue(&Settings::showTaskbar, QStringLiteral("1"));
+    EXPECT_EQ(heard, QStringList{"showTaskbar"});
+    store.validate();
+    EXPECT_TRUE(heard.contains(QStringLiteral("gaugeSize")));
+    EXPECT_EQ(heard.count(QStringLiteral("showTaskbar")), 1) << "kept, not defaulted";
+    EXPECT_EQ(store.value(&Settings::gaugeSize), u"25");
+    EXPECT_FALSE(readBytes(store.file()).contains("showTaskbar"));
 }
 
 TEST_F(SettingsStoreTest, FlagsAndNumbersAreReadLeniently) {
