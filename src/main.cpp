@@ -41,7 +41,8 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("Nerith"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    nerith::QtSystemServices services;
-    nerith::App app(services, {commandLine.argumentText, QApplication::applicationDirPath(), true});
+    const QString programFolder = QApplication::applicationDirPath();
+    nerith::QtSystemServices services(programFolder);
+    nerith::App app(services, {commandLine.argumentText, programFolder, true});
     return app.main_routine();
 }

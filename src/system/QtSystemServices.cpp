@@ -16,7 +16,8 @@
 
 namespace nerith {
 
-QtSystemServices::QtSystemServices() = default;
+QtSystemServices::QtSystemServices(const QString &programFolder)
+    : sounds_(programFolder) {}
 QtSystemServices::~QtSystemServices() = default;
 
 MsgAnswer QtSystemServices::messageBox(const QString &text, const QString &title, MsgIcon icon,

@@ -13,6 +13,8 @@
 
 namespace nerith {
 
+class WindowSystem;
+
 enum class MsgIcon { None, Information, Exclamation, Critical };
 enum class MsgButtons { Ok, YesNo };
 enum class MsgAnswer { Ok, Yes, No };
@@ -97,6 +99,9 @@ public:
     // (red in the lowest byte).
     virtual bool themeActive() = 0;
     virtual quint32 buttonFaceColour() = 0;
+
+    // What the widget's windows need of the window system beyond Qt.
+    virtual WindowSystem &windowSystem() = 0;
 };
 
 } // namespace nerith

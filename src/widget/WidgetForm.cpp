@@ -13,13 +13,15 @@
 #include <QWindow>
 
 #include "system/Platform.h"
-#include "system/WindowHints.h"
+#include "system/WindowSystem.h"
 #include "widget/DrawingContext.h"
 
 namespace nerith {
 
-WidgetForm::WidgetForm(ImageList &images, const QString &caption, int width, int height)
+WidgetForm::WidgetForm(ImageList &images, WindowSystem &windowSystem, const QString &caption,
+                       int width, int height)
     : images_(images)
+    , windowSystem_(windowSystem)
     , frameSize_(width, height) {
     widgets_.form_ = this;
     setAttribute(Qt::WA_TranslucentBackground);
@@ -31,8 +33,8 @@ WidgetForm::WidgetForm(ImageList &images, const QString &caption, int width, int
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     applyWindowFlags();
-    showingDesktopWatch_ = std::make_unique<platform::ShowingDesktopWatch>(
-        [this](bool showing) { setDesktopShowing(showing); });
+    showingDesktopWatch_ =
+        windowSystem_.watchShowingDesktop([this](bool showing) { setDesktopShowing(showing); });
 }
 
 WidgetForm::~WidgetForm() {
@@ -74,7 +76,7 @@ void WidgetForm::setDesktopShowing(bool showing) {
 
 void WidgetForm::applyWindowFlags() {
     Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
-    flags |= platform::taskbarFlags(taskbarButton_);
+    flags |= windowSystem_.taskbarFlags(taskbarButton_);
     const StackingLevel shown = stackingLevel_ == StackingLevel::Bottom && desktopShowing_
                                     ? StackingLevel::Top
                                     : stackingLevel_;
@@ -137,9 +139,10 @@ void WidgetForm::moveEvent(QMoveEvent *e) {
 
 void WidgetForm::applyDesktopHints() {
     QWindow &window = *windowHandle();
-    platform::setWidgetWindowType(window, stackingLevel_ != StackingLevel::Normal, taskbarButton_);
-    platform::setTaskbarEntry(window, taskbarButton_);
-    platform::showOnAllWorkspaces(window);
+    windowSystem_.setWidgetWindowType(window, stackingLevel_ != StackingLevel::Normal,
+                                      taskbarButton_);
+    windowSystem_.setTaskbarEntry(window, taskbarButton_);
+    windowSystem_.showOnAllWorkspaces(window);
 }
 
 void WidgetForm::Unload() {
@@ -238,7 +241,7 @@ void WidgetForm::updateInputRegion() {
             [this] {
                 inputRegionPending_ = false;
                 const QRegion inWindow = inputRegion_.translated(-origin_);
-                if (windowHandle() && platform::setInputRegion(*windowHandle(), inWindow))
+                if (windowHandle() && windowSystem_.setInputRegion(*windowHandle(), inWindow))
                     return;
                 // Without an input shape the mask clips the drawing too: what was painted while
                 // an old, smaller one stood is painted again.
@@ -335,7 +338,7 @@ bool WidgetForm::nativeEvent(const QByteArray &eventType, void *message, qintptr
     if (stackingLevel_ == StackingLevel::Bottom)
         platform::keepAtBottom(eventType, message);
     if (QWindow *window = windowHandle())
-        platform::refuseAttention(*window, eventType, message);
+        windowSystem_.refuseAttention(*window, eventType, message);
     return QWidget::nativeEvent(eventType, message, result);
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include <QAbstractNativeEventFilter>
 #include <QHash>
 #include <QRegion>
 #include <QWidget>
@@ -12,9 +13,7 @@
 namespace nerith {
 
 class ImageList;
-namespace platform {
-class ShowingDesktopWatch;
-}
+class WindowSystem;
 
 enum class StackingLevel { Bottom, Normal, Top };
 
@@ -30,7 +29,8 @@ enum class StackingLevel { Bottom, Normal, Top };
 class WidgetForm : public QWidget {
     Q_OBJECT
 public:
-    WidgetForm(ImageList &images, const QString &caption, int width, int height);
+    WidgetForm(ImageList &images, WindowSystem &windowSystem, const QString &caption, int width,
+               int height);
     ~WidgetForm() override;
 
     WidgetCollection &Widgets() { return widgets_; }
@@ -102,6 +102,7 @@ private:
     void updateInputRegion();
 
     ImageList &images_;
+    WindowSystem &windowSystem_;
     QSize frameSize_;
     QPoint origin_; // where the native window starts in the frame
     QPoint frame_;  // the frame's position on screen
@@ -121,7 +122,7 @@ private:
     bool placing_ = false;
     StackingLevel stackingLevel_ = StackingLevel::Normal;
     bool desktopShowing_ = false;
-    std::unique_ptr<platform::ShowingDesktopWatch> showingDesktopWatch_;
+    std::unique_ptr<QAbstractNativeEventFilter> showingDesktopWatch_;
     int wheelRemainder_ = 0;
 };
 

@@ -51,7 +51,9 @@ WidgetForm *cfMain::aboutForm() const {
 }
 
 void cfMain::InitAndShowAsFreeForm(int X, int Y, const QString &Caption) {
-    planetForm_ = new WidgetForm(context_.images, Caption, kPlanetFormSize, kPlanetFormSize);
+    WindowSystem &windowSystem = context_.services.windowSystem();
+    planetForm_ = new WidgetForm(context_.images, windowSystem, Caption, kPlanetFormSize,
+                                 kPlanetFormSize);
     planetWidget_ = std::make_unique<cwPlanet>(context_.store);
     planetForm_->Widgets().add(planetWidget_->Widget(), QStringLiteral("planet widget"), 0, 0,
                                kPlanetWidgetSize, kPlanetWidgetSize);
@@ -65,7 +67,8 @@ void cfMain::InitAndShowAsFreeForm(int X, int Y, const QString &Caption) {
     planetForm_->Move(X, Y);
     setWindowZordering();
 
-    aboutForm_ = new WidgetForm(context_.images, Caption, kAboutFormWidth, kAboutFormHeight);
+    aboutForm_ =
+        new WidgetForm(context_.images, windowSystem, Caption, kAboutFormWidth, kAboutFormHeight);
     aboutForm_->setWindowIcon(icon);
     aboutWidget_ = std::make_unique<cwAbout>(context_, *aboutForm_);
     aboutForm_->Widgets().add(aboutWidget_->Widget(), QStringLiteral("about"), 0, 0,

@@ -6,8 +6,24 @@
 #include <deque>
 
 #include "system/SystemServices.h"
+#include "system/WindowSystem.h"
 
 namespace nerith::test {
+
+// A window system without window manager, as on the offscreen platform: no taskbar states, no
+// input shape (the window masks itself), no "show desktop".
+class FakeWindowSystem : public WindowSystem {
+public:
+    Qt::WindowFlags taskbarFlags(bool entry) override { return entry ? Qt::Window : Qt::Tool; }
+    void setTaskbarEntry(QWindow &, bool) override {}
+    void setWidgetWindowType(QWindow &, bool, bool) override {}
+    void showOnAllWorkspaces(QWindow &) override {}
+    void refuseAttention(QWindow &, const QByteArray &, const void *) override {}
+    std::unique_ptr<QAbstractNativeEventFilter> watchShowingDesktop(std::function<void(bool)>) override {
+        return nullptr;
+    }
+    bool setInputRegion(QWindow &, const QRegion &) override { return false; }
+};
 
 // Records every call and answers from scripts, so that logic can be tested without a display.
 class FakeSystemServices : public SystemServices {
@@ -89,6 +105,8 @@ public:
         fontAnswers.pop_front();
         return answer;
     }
+    WindowSystem &windowSystem() override { return windowSystemFake; }
+    FakeWindowSystem windowSystemFake;
     bool themeActive() override { return themeIsActive; }
     quint32 buttonFaceColour() override { return buttonFace; }
     QString openFileName(const OpenFileRequest &request) override {
