@@ -10,7 +10,7 @@ void SoundPlayer::play(const QString &path) {
     if (!loadTried_) {
         loadTried_ = true;
         library_.setFileName(QCoreApplication::applicationDirPath() +
-                             QStringLiteral("/nerith_sound"));
+                             QStringLiteral("/modules/nerith_sound"));
         const auto make = reinterpret_cast<SoundSinkFactory>(library_.resolve(kSoundSinkFactory));
         if (make)
             sink_.reset(make());
