@@ -8,7 +8,8 @@ include(GNUInstallDirs)
 
 # The About card shows major.minor.revision; the package and its documents say the same.
 set(NERITH_DISPLAY_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_TWEAK})
-# Goes with the version into the manual page and the AppStream release: change them together.
+# Goes with the version into the manual page, the AppStream release and the changelog: change
+# them together.
 set(NERITH_RELEASE_DATE 2026-12-13)
 set(NERITH_APP_ID io.github.nerith_widget.nerith)
 set(NERITH_HOMEPAGE https://github.com/nerith-widget/nerith)

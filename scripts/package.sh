@@ -100,7 +100,7 @@ trap cleanup EXIT
 echo
 echo "=== lintian ==="
 check "lintian: no error or warning" \
-  lintian --fail-on error,warning --display-info --pedantic "$deb"
+  lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 3 "$deb"
 dpkg-deb --extract "$deb" "$work/tree" || exit 1
 check "AppStream data of the package's tree" appstreamcli validate-tree --pedantic --no-net \
   "$work/tree"
