@@ -18,6 +18,8 @@ namespace nerith {
 
 namespace {
 constexpr ErrorModule kModule{ModuleKind::Module, "modMain"};
+// How long the last writes may wait in all for another copy's lock when the program ends.
+constexpr int kQuitLockWaitMs = 2000;
 } // namespace
 
 App::App(SystemServices &services, Options options)
@@ -222,6 +224,9 @@ void App::reloadWidget() {
 }
 
 void App::Form_Unload() {
+    // The last writes take what could not be written before with them, and may wait a little
+    // for another copy's lock.
+    store_.waitForLockUntil(QDeadlineTimer(kQuitLockWaitMs));
     if (WidgetForm *form = widgetWindows_ ? widgetWindows_->planetForm() : nullptr) {
         const QString x = positionText(form->Left()), y = positionText(form->Top());
         const Settings &known = store_.settings();
@@ -241,6 +246,7 @@ void App::Form_Unload() {
         store_.setValue(&Settings::maximiseFormY, y);
     }
     unloadAllForms(true);
+    store_.flushPendingWrites();
 }
 
 void App::unloadAllForms(bool endProgram) {

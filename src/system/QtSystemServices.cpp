@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include "system/Platform.h"
+
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #include <shellapi.h>
@@ -89,18 +91,7 @@ void QtSystemServices::playSound(const QString &path) {
 }
 
 QString QtSystemServices::appDataFolder() {
-#ifdef Q_OS_WIN
-    QString folder = qEnvironmentVariable("APPDATA");
-#elif defined(Q_OS_MACOS)
-    QString folder = QDir::homePath() + QStringLiteral("/Library/Application Support");
-#else
-    QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (folder.isEmpty() || QDir::isRelativePath(folder))
-        folder = QDir::homePath() + QStringLiteral("/.config");
-#endif
-    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
-        folder.chop(1);
-    return folder;
+    return platform::appDataFolder();
 }
 
 QString QtSystemServices::environmentVariable(const QString &name) {

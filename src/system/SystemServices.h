@@ -88,7 +88,9 @@ public:
 
     // The entry `name` that starts `program` with the user's session, or, when `on` is false,
     // the same entry switched off: on Windows a value of the current user's Run key, elsewhere
-    // an XDG autostart entry. Returns whether the entry was written.
+    // an XDG autostart entry. Where the running program's own file can be known, the entry
+    // names that file rather than `program`. Returns whether the entry was written; a failure
+    // is told on standard error.
     virtual bool savestring(const QString &name, const QString &program, bool on) = 0;
 
     // The font dialog, opening on `initial`: the font chosen, or nothing when cancelled. It

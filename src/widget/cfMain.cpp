@@ -24,12 +24,19 @@ constexpr int kPlanetFormSize = 1200, kPlanetWidgetSize = 1000;
 constexpr int kAboutFormWidth = 350, kAboutFormHeight = 675;
 constexpr int kAboutWidgetWidth = 470, kAboutWidgetHeight = 670;
 
-// The planet that panels and window lists show for the widget's windows.
+// The planet that panels and window lists show for the widget's windows. It is made once: the
+// pictures of every new icon would be kept anew in Qt's pixmap cache, where the window system
+// asks for them, and grow the program at every reload.
 QIcon windowIcon(const QString &programFolder) {
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64})
-        icon.addFile(programFolder + QStringLiteral("/resources/images/icon-%1.png").arg(size),
-                     QSize(size, size));
+    static QString madeFrom;
+    static QIcon icon;
+    if (icon.isNull() || madeFrom != programFolder) {
+        icon = QIcon();
+        madeFrom = programFolder;
+        for (const int size : {16, 32, 48, 64})
+            icon.addFile(programFolder + QStringLiteral("/resources/images/icon-%1.png").arg(size),
+                         QSize(size, size));
+    }
     return icon;
 }
 } // namespace

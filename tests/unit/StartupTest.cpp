@@ -1,8 +1,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <thread>
 
 #include "AppFixture.h"
+#ifdef Q_OS_UNIX
+#include "LockHolder.h"
+#endif
 #include "placement/TimerHost.h"
 #include "widget/PlanetGeometry.h"
 #include "widget/WidgetForm.h"
@@ -101,6 +105,29 @@ TEST_F(Startup, QuitKeepsAPositionAnotherCopyWroteMeanwhile) {
     EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"123");
     EXPECT_EQ(fileValue(QStringLiteral("maximiseFormY")), u"456");
 }
+
+#ifdef Q_OS_UNIX
+// A drag that could not be written while another copy held the lock is written at quit, which
+// waits a little for the lock, even though the file still holds the old place then.
+TEST_F(Startup, QuitWritesAPositionThatCouldNotBeWrittenBefore) {
+    writeSettings({"maximiseFormX= 40", "maximiseFormY= 60", "firstTimeRun=false"});
+    App &a = start();
+    test::LockHolder holder(settingsPath());
+    ASSERT_TRUE(holder.holding());
+    a.widgetWindows()->planetForm()->Move(321, 654);
+    EXPECT_FALSE(a.store().set({{&Settings::maximiseFormX, QStringLiteral(" 321")},
+                                {&Settings::maximiseFormY, QStringLiteral(" 654")}}));
+    std::thread releaseSoon([&] {
+        ::usleep(300 * 1000);
+        holder.release();
+    });
+    a.Form_Unload();
+    releaseSoon.join();
+    EXPECT_TRUE(a.ended());
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"321");
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormY")), u"654");
+}
+#endif
 
 TEST_F(Startup, ReloadLeavesOneWindowAndOneSetOfTimersAndRereadsTheFile) {
     App &a = start();
