@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "placement/Placement.h"
+#include "prefs/PrefsLive.h"
 #include "prefs/PrefsPosition.h"
 #include "system/ErrorTrap.h"
 #include "system/SystemServices.h"
@@ -56,6 +57,11 @@ Preferences::Preferences(WidgetContext &context, Placement &placement)
 // timers.
 Preferences::~Preferences() {
     delete window_.release();
+}
+
+void Preferences::loadWithoutWindow() {
+    if (!window_)
+        prefs::PrefsLive::applyFillingWithoutWindow(context_, placement_);
 }
 
 planetPrefs &Preferences::load() {
