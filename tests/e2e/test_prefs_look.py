@@ -46,14 +46,21 @@ def test_a_font_in_the_settings_changes_the_controls_after_a_restart(desktop, ne
              what=f"a wider caption than {small} px at 12 points")
 
 
-def test_the_corner_scales_the_window_at_its_ratio_and_unticking_restores_it(
-        desktop, nerith, bus, tmp_path):
+def corner_resizing(desktop, nerith, bus):
+    """Opens the window on its About tab and switches corner resizing on: the window, its size,
+    and the extents of its Close button then."""
     wid = open_prefs(desktop, nerith, bus, lastSelectedTab="about")
     _, _, width, height = desktop.geometry(wid)
     close = bus.extents("push button", "Close")
     assert bus.press("check box", "Enable Corner Resize")
     bus.wait_objects(lambda objs: ["check box", "Disable Corner Resizing"] in objs,
                      what="the box to offer switching off")
+    return wid, width, height, close
+
+
+def test_the_corner_scales_the_window_at_its_ratio_and_unticking_restores_it(
+        desktop, nerith, bus, tmp_path):
+    wid, width, height, close = corner_resizing(desktop, nerith, bus)
 
     taller = height * 3 // 2
     desktop.xdotool("windowsize", wid, width, taller)
@@ -73,12 +80,7 @@ def test_the_corner_scales_the_window_at_its_ratio_and_unticking_restores_it(
 
 
 def test_the_corner_also_makes_the_window_smaller(desktop, nerith, bus):
-    wid = open_prefs(desktop, nerith, bus, lastSelectedTab="about")
-    _, _, width, height = desktop.geometry(wid)
-    close = bus.extents("push button", "Close")
-    assert bus.press("check box", "Enable Corner Resize")
-    bus.wait_objects(lambda objs: ["check box", "Disable Corner Resizing"] in objs,
-                     what="the box to offer switching off")
+    wid, width, height, close = corner_resizing(desktop, nerith, bus)
     smaller = height * 4 // 5
     desktop.xdotool("windowsize", wid, width, smaller)
     wait_for(lambda: desktop.geometry(wid)[3] == smaller,
