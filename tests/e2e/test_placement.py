@@ -92,12 +92,8 @@ def hide_from_the_menu(desktop, nerith):
 def test_a_hide_of_unknown_length_ends_at_the_first_reveal_tick(desktop, nerith):
     nerith.start(settings(hidingTime="9"))
     nerith.wait_painted(CENTRE)
-    # The preferences, loaded at every start, report the length their list cannot show.
-    report = wait_for(lambda: [w for w in desktop.windows_named("^Nerith$")
-                               if desktop.window_pid(w) == nerith.proc.pid],
-                      what="the report of the hiding time")[0]
-    desktop.xdotool("windowactivate", "--sync", report, "key", "Return")
-    wait_for(lambda: not desktop.is_viewable(report), what="the report to close")
+    # The preferences report a length their list cannot show only when they open.
+    assert not [w for w in desktop.windows_named("^Nerith$") if desktop.window_pid(w) == nerith.proc.pid]
     hide_from_the_menu(desktop, nerith)
     # The reveal timer ticks every 5 s.
     nerith.wait_setting("widgetHidden", "0", timeout=10)
