@@ -3,6 +3,7 @@
 import pytest
 
 from nerithproc import SECTION, focus, settings_bytes
+from prefswindow import wait_shown
 from widgetcase import settings
 from xdesktop import holds_for, wait_for
 
@@ -56,3 +57,26 @@ def test_closing_the_window_from_the_desktop_closes_the_widget(desktop, nerith):
         pytest.fail(f"still running 10 s after Alt+F4:\n{nerith.describe()}")
     assert rc == 0, nerith.describe()
     assert b"maximiseFormX= 200\r\n" in nerith.settings_path.read_bytes()
+
+
+def wait_ended(nerith, what):
+    try:
+        return nerith.proc.wait(timeout=10)
+    except Exception:
+        pytest.fail(f"still running 10 s after {what}:\n{nerith.describe()}")
+
+
+@pytest.mark.parametrize("prefs_showing", [True, False], ids=["preferences showing", "widget alone"])
+def test_closing_the_window_ends_the_program_every_time(desktop, nerith, bus, prefs_showing):
+    # A window that asked for the focus before it was mapped once took it back from the widget
+    # after the user had moved there, and the close meant for the widget closed the preferences.
+    # The accessibility bus slows the start enough to make that likely; twenty starts in a row.
+    for run in range(20):
+        x = 200 + run
+        nerith.start(settings(maximiseFormX=f" {x}"), first_run=prefs_showing, env=bus.program_env())
+        if prefs_showing:
+            wait_shown(desktop, nerith)
+        desktop.xdotool("windowactivate", "--sync", nerith.wid, "key", "alt+F4")
+        assert wait_ended(nerith, f"Alt+F4 on the widget, run {run}") == 0, nerith.describe()
+        assert nerith.setting("maximiseFormX") == f" {x}"
+        assert nerith.setting("firstTimeRun") == "false"
