@@ -76,7 +76,6 @@ HelpForm &App::helpForm() {
 
 int App::main_routine() {
     ErrorTrap trap(services_, site("main_routine"));
-    const QString argumentText = options_.argumentText;
     initialiseGlobalVars();
     addImagesToImageList();
     trap.step([&] { store_.locate(services_.appDataFolder()); });
@@ -86,9 +85,6 @@ int App::main_routine() {
     placement_.determineScreenDimensions();
     adjustMainControls();
     placement_.mainScreen();
-    handleUnhideMode(argumentText);
-    if (ended_)
-        return 0;
     if (store_.value(&Settings::firstTimeRun) == u"true")
         preferences_.makeProgramPreferencesAvailable();
     checkFirstTime();
@@ -204,12 +200,12 @@ void App::configureTimers() {
     placement_.frmTimer().settingsTimer.start();
 }
 
-void App::handleUnhideMode(const QString &argumentText) {
-    if (argumentText != u"unhide")
-        return;
-    store_.set(&Settings::unhide, QStringLiteral("true"));
-    Form_Unload();
-    ended_ = true;
+int App::handleUnhideMode(SystemServices &services) {
+    // The copy shows nothing, so it has no position of its own to save; a failed write has been
+    // told on standard error.
+    SettingsStore store;
+    store.locate(services.appDataFolder());
+    return store.set(&Settings::unhide, QStringLiteral("true")) ? 0 : 1;
 }
 
 void App::reloadWidget() {

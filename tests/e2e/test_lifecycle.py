@@ -8,6 +8,13 @@ from widgetcase import settings
 from xdesktop import holds_for, wait_for
 
 
+def wait_ended(nerith, what):
+    try:
+        return nerith.proc.wait(timeout=10)
+    except Exception:
+        pytest.fail(f"still running 10 s after {what}:\n{nerith.describe()}")
+
+
 def test_first_start_creates_settings_and_clears_first_run(desktop, nerith):
     assert not nerith.settings_path.parent.exists()
     nerith.start()
@@ -16,16 +23,12 @@ def test_first_start_creates_settings_and_clears_first_run(desktop, nerith):
     assert nerith.alive()
 
 
-def test_unhide_copy_writes_request_and_ends(desktop, nerith):
+def test_unhide_copy_writes_the_request_alone_and_ends(desktop, nerith):
+    before = settings_bytes(settings())
     nerith.start(settings(), args=["unhide"], wait=False)
-    try:
-        rc = nerith.proc.wait(timeout=10)
-    except Exception:
-        pytest.fail(f"'nerith unhide' still running after 10 s:\n{nerith.describe()}")
-    assert rc == 0, nerith.describe()
-    values = nerith.settings()
-    assert values.get("unhide") == "true"
-    assert "maximiseformx" in values and "maximiseformy" in values
+    assert wait_ended(nerith, "'nerith unhide'") == 0, nerith.describe()
+    assert nerith.settings_path.read_bytes() == before + b"unhide=true\r\n"
+    assert not nerith.own_windows(visible=False)
 
 
 HEAD = f"[{SECTION}]\r\n".encode()
@@ -51,19 +54,8 @@ def test_closing_the_window_from_the_desktop_closes_the_widget(desktop, nerith):
     nerith.start(settings(maximiseFormX=" 200", maximiseFormY=" 150"))
     focus(desktop, nerith, nerith.planet_centre())
     desktop.xdotool("key", "alt+F4")
-    try:
-        rc = nerith.proc.wait(timeout=10)
-    except Exception:
-        pytest.fail(f"still running 10 s after Alt+F4:\n{nerith.describe()}")
-    assert rc == 0, nerith.describe()
+    assert wait_ended(nerith, "Alt+F4") == 0, nerith.describe()
     assert b"maximiseFormX= 200\r\n" in nerith.settings_path.read_bytes()
-
-
-def wait_ended(nerith, what):
-    try:
-        return nerith.proc.wait(timeout=10)
-    except Exception:
-        pytest.fail(f"still running 10 s after {what}:\n{nerith.describe()}")
 
 
 @pytest.mark.parametrize("prefs_showing", [True, False], ids=["preferences showing", "widget alone"])

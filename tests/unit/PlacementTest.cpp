@@ -198,7 +198,7 @@ TEST_F(PlacementTest, UnhideRequests) {
 
 TEST_F(PlacementTest, ARequestIsTakenByExactlyOneRunningCopy) {
     App &a = start();
-    App b(fake, App::Options{QString(), QStringLiteral(NERITH_STAGE_DIR), false});
+    App b(fake, App::Options{QStringLiteral(NERITH_STAGE_DIR), false});
     b.main_routine();
     a.placement().hideWidget();
     b.placement().hideWidget();

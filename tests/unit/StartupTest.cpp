@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "AppFixture.h"
 #include "placement/TimerHost.h"
@@ -42,45 +43,34 @@ TEST_F(Startup, AppliesTheSettingsToTheWidget) {
     EXPECT_FALSE(a.frmTimer()->revealWidgetTimer.isActive());
 }
 
-TEST_F(Startup, UnhideArgumentWritesTheRequestAndEnds) {
+// The request is the only thing written: no window is made, and a file or folder that is
+// missing is created for it.
+TEST_F(Startup, UnhideRequestWritesTheKeyAndNothingElse) {
+    fake.appData = dir.path();
+    const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
+    EXPECT_EQ(App::handleUnhideMode(fake), 0);
+    EXPECT_EQ(settingsBytes(), QByteArray("[Software\\Nerith]\r\nunhide=true\r\n"));
+
     writeSettings({"maximiseFormX= 40", "maximiseFormY= 60", "firstTimeRun=false"});
-    App &a = start(QStringLiteral("unhide"));
-    EXPECT_TRUE(a.ended());
-    EXPECT_EQ(fileValue(QStringLiteral("unhide")), u"true");
-    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"40");
-    EXPECT_TRUE(settingsBytes().contains("maximiseFormX= 40\r\n"));
-    EXPECT_EQ(a.widgetWindows(), nullptr);
-    EXPECT_EQ(a.frmTimer(), nullptr);
+    EXPECT_EQ(App::handleUnhideMode(fake), 0);
+    EXPECT_EQ(settingsBytes(), QByteArray("[Software\\Nerith]\r\nmaximiseFormX= 40\r\n"
+                                          "maximiseFormY= 60\r\nfirstTimeRun=false\r\n"
+                                          "unhide=true\r\n"));
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+    EXPECT_TRUE(fake.messages.empty());
 }
 
-TEST_F(Startup, OtherArgumentsStartNormally) {
-    for (const QString &argument : {QStringLiteral("Unhide"), QStringLiteral("unhide now"),
-                                    QStringLiteral("UNHIDE"), QStringLiteral("--help")}) {
-        App &a = start(argument);
-        EXPECT_FALSE(a.ended()) << argument.toStdString();
-        EXPECT_TRUE(fileValue(QStringLiteral("unhide")).isEmpty());
-    }
+TEST_F(Startup, UnhideRequestThatCannotBeWrittenEndsWithOne) {
+    // A folder where the file should be: no copy can write the request there.
+    ASSERT_TRUE(QDir().mkpath(settingsPath()));
+    fake.appData = dir.path();
+    EXPECT_EQ(App::handleUnhideMode(fake), 1);
+    EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
+    EXPECT_TRUE(fake.messages.empty());
 }
 
-TEST_F(Startup, QuitSavesThePositionWithItsLeadingBlank) {
-    const struct {
-        QPoint position;
-        const char *x, *y;
-    } cases[] = {{{512, 300}, "maximiseFormX= 512", "maximiseFormY= 300"},
-                 {{-40, 0}, "maximiseFormX=-40", "maximiseFormY= 0"}};
-    for (const auto &c : cases) {
-        App &a = start();
-        a.widgetWindows()->planetForm()->Move(c.position.x(), c.position.y());
-        a.Form_Unload();
-        EXPECT_TRUE(a.ended());
-        const QByteArray text = settingsBytes();
-        EXPECT_TRUE(text.contains(QByteArray(c.x) + "\r\n")) << text.constData();
-        EXPECT_TRUE(text.contains(QByteArray(c.y) + "\r\n")) << text.constData();
-    }
-}
-
-// A copy started to unhide saves its position when it ends, but never over a position that a
-// running copy wrote after this copy read it; two copies never leave X of one and Y of the other.
+// A copy that quits saves its position, but never over a position that another copy wrote after
+// this copy read it; two copies never leave X of one and Y of the other.
 TEST_F(Startup, QuitKeepsAPositionAnotherCopyWroteMeanwhile) {
     writeSettings({"maximiseFormX= 40", "maximiseFormY= 60", "firstTimeRun=false"});
     App &a = start();
@@ -88,11 +78,10 @@ TEST_F(Startup, QuitKeepsAPositionAnotherCopyWroteMeanwhile) {
                    QStringLiteral(" 700"), settingsPath()); // the other copy's drag, X first
     sPutINISetting(QStringLiteral("Software\\Nerith"), QStringLiteral("maximiseFormY"),
                    QStringLiteral(" 800"), settingsPath());
-    a.handleUnhideMode(QStringLiteral("unhide"));
+    a.Form_Unload();
     EXPECT_TRUE(a.ended());
     EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"700");
     EXPECT_EQ(fileValue(QStringLiteral("maximiseFormY")), u"800");
-    EXPECT_EQ(fileValue(QStringLiteral("unhide")), u"true");
 
     // With nothing written meanwhile, the quitting copy saves where its widget stands.
     App &b = start();
@@ -172,7 +161,7 @@ TEST_F(Startup, ANonNumericTooltipFontSizeIsReportedByTheConvention) {
 TEST_F(Startup, MissingPicturesAreReportedOnceAndThePlanetStaysReachable) {
     QTemporaryDir emptyProgramFolder;
     fake.appData = dir.path();
-    app = std::make_unique<App>(fake, App::Options{QString(), emptyProgramFolder.path(), false});
+    app = std::make_unique<App>(fake, App::Options{emptyProgramFolder.path(), false});
     app->main_routine();
     ASSERT_EQ(fake.messages.size(), 2u);
     for (const auto &m : fake.messages) {
@@ -209,7 +198,7 @@ TEST_F(Startup, AnUndecodablePlanetIsReportedOnceOutsideThePaint) {
 
     writeSettings({"firstTimeRun=false"});
     fake.appData = dir.path();
-    app = std::make_unique<App>(fake, App::Options{QString(), program.path(), false});
+    app = std::make_unique<App>(fake, App::Options{program.path(), false});
     app->main_routine();
     WidgetForm *form = app->widgetWindows()->planetForm();
     for (int paint = 0; paint < 4; ++paint) {
