@@ -223,3 +223,20 @@ def test_an_opener_that_fails_is_reported(desktop, nerith, tmp_path):
     box = wait_for(lambda: message_boxes(desktop, nerith), what="the failure message")[0]
     desktop.xdotool("windowactivate", "--sync", box, "key", "Return")
     wait_for(lambda: not message_boxes(desktop, nerith), what="the message to close")
+
+
+def test_pictures_removed_under_the_running_widget_are_reported_once(desktop, nerith, program_copy):
+    nerith.binary = program_copy / "nerith"
+    nerith.start(settings())
+    nerith.wait_painted(CENTRE)
+    # A package upgrade or removal takes the files away; the zoom then reaches for each size.
+    shutil.rmtree(program_copy / "resources" / "images")
+    desktop.xdotool("mousemove", *CENTRE, "keydown", "ctrl", "click", "--repeat", "50", "--delay",
+                    "40", "5", "keyup", "ctrl")
+    box = wait_for(lambda: message_boxes(desktop, nerith), what="the report of the missing picture")[0]
+    assert holds_for(lambda: message_boxes(desktop, nerith) == [box], 3.0), \
+        f"{len(message_boxes(desktop, nerith))} boxes"
+    desktop.xdotool("windowactivate", "--sync", box, "key", "Return")
+    wait_for(lambda: not message_boxes(desktop, nerith), what="the message to close")
+    assert holds_for(lambda: not message_boxes(desktop, nerith), 2.0)
+    assert nerith.alive()

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -178,6 +179,36 @@ TEST_F(Startup, MissingPicturesAreReportedOnceAndThePlanetStaysReachable) {
     EXPECT_EQ(qAlpha(shot.pixel(centre - form->contentRect().topLeft())), 255);
     EXPECT_TRUE(form->inputRegion().contains(centre));
     EXPECT_EQ(fake.messages.size(), 2u);
+}
+
+// Pictures removed under a running widget (a package upgrade or removal): zooming through every
+// size finds each of the planet's files gone, and the user hears of it once.
+TEST_F(Startup, PicturesRemovedUnderTheWidgetAreReportedOnce) {
+    QTemporaryDir program;
+    const QString images = program.path() + QStringLiteral("/resources/images/");
+    QDir().mkpath(images);
+    for (const QFileInfo &file :
+         QDir(QStringLiteral(NERITH_STAGE_DIR "/resources/images")).entryInfoList(QDir::Files))
+        QFile::copy(file.filePath(), images + file.fileName());
+    writeSettings({"firstTimeRun=false", "gaugeSize=5"});
+    fake.appData = dir.path();
+    app = std::make_unique<App>(fake, App::Options{program.path(), false});
+    app->main_routine();
+    WidgetForm *form = app->widgetWindows()->planetForm();
+    form->grab();
+    ASSERT_TRUE(QDir(images).removeRecursively());
+
+    cwPlanet *planet = app->planetWidget();
+    while (planet->Zoom() < nerith::planet::kMaxZoom) {
+        planet->W_MouseWheel(kMkControl, 120, 5, 0, 0);
+        form->grab();
+        const QDeadlineTimer settle(100);
+        while (!settle.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_TRUE(fake.messages[0].text.startsWith(u"Error 53 (File not found"))
+        << fake.messages[0].text.toStdString();
 }
 
 // A picture whose header reads but whose data does not is reported once, after the paint
