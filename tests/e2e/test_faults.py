@@ -43,15 +43,21 @@ def test_a_settings_file_that_is_no_file_never_hangs_or_eats_memory(desktop, ner
     assert "neither read nor written" in nerith.log_tail()
 
 
-def test_placeholder_values_are_quoted_for_the_shell(desktop, nerith, tmp_path):
+@pytest.mark.parametrize("words, printed", [
+    ("%userprofile%", "{}"),
+    # Inside the user's own double quotes the value joins the quoted text: one path with a blank.
+    ('"%userprofile%/My Docs"', "{}/My Docs"),
+], ids=["a word of its own", "inside the user's double quotes"])
+def test_placeholder_values_are_quoted_for_the_shell(desktop, nerith, tmp_path, words, printed):
     witness, out = tmp_path / "injected", tmp_path / "out"
-    profile = f"/home/a b; touch {witness} $(touch {witness})"
-    nerith.start(settings(dblClickCommand=f"printf %s %userprofile% > '{out}'"),
+    profile = f"/home/a b; touch {witness} $(touch {witness}) \"`touch {witness}`"
+    nerith.start(settings(dblClickCommand=f"printf %s {words} > '{out}'"),
                  env={"USERPROFILE": profile})
     nerith.wait_painted(CENTRE)
     double_click(desktop, CENTRE)
-    wait_for(lambda: out.exists() and out.read_text() == profile,
-             what=f"the command to print the profile folder as one word (now {out.exists() and out.read_text()!r})")
+    expected = printed.format(profile)
+    wait_for(lambda: out.exists() and out.read_text() == expected,
+             what=f"the command to print {expected!r} (now {out.exists() and out.read_text()!r})")
     assert not witness.exists()
 
 
