@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 #include "placement/Hiding.h"
-#include "placement/Orientation.h"
 #include "placement/ScreenGeometry.h"
 #include "placement/TimerHost.h"
 #include "widget/WidgetForm.h"
+#include "widget/WindowPlacement.h"
 #include "widget/cfMain.h"
 #include "widget/cwPlanet.h"
 
