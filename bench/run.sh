@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Nerith (optimised, with debug info) and runs the benchmarks: the real widget against a
-# bare Qt window on a private X desktop (bench/compare.py), then the Google Benchmark binary.
+# bare Qt window on a private X desktop (bench/compare.py), its memory over 500 reloads
+# (bench/reload.py), then the Google Benchmark binary.
 # NERITH_IDLE_SECONDS shortens the 60 s idle measurement for a quick look; arguments go to the
 # Google Benchmark binary.
 set -euo pipefail
@@ -12,6 +13,9 @@ cmake --build build --target nerith nerith_bare nerith_bench
 
 echo "=== widget against a bare Qt window ==="
 NERITH_BIN="${NERITH_BIN:-$PWD/build/nerith}" /usr/bin/python3 bench/compare.py
+echo
+echo "=== private memory over 500 reloads (budget: within 1 MiB) ==="
+NERITH_BIN="${NERITH_BIN:-$PWD/build/nerith}" /usr/bin/python3 bench/reload.py
 echo
 echo "=== nerith_bench (budget: BM_RepaintPlanet/120 under 1 ms) ==="
 build/bench/nerith_bench "$@"

@@ -19,8 +19,9 @@ kde_pkgs=(kwin-x11 plasma-workspace plasma-desktop)
 gnome_pkgs=(mutter gnome-shell)
 # A Wayland compositor with XWayland, to try the widget on a Wayland session.
 wayland_pkgs=(weston xwayland)
-# Building the Debian package and checking what it installs.
-package_pkgs=(dpkg-dev desktop-file-utils appstream man-db gzip)
+# Building the Debian package and checking it as a Debian maintainer would (lintian, mandoc's
+# lint of the manual page) and what it installs.
+package_pkgs=(dpkg-dev binutils file desktop-file-utils appstream man-db mandoc lintian gzip)
 mingw_pkgs=(g++-mingw-w64-x86-64-posix)
 # Cross-building Qt, GoogleTest and the program for Windows, checking them under Wine and
 # packing them. Qt's own build needs only its host tools (qt6-base-dev-tools, through

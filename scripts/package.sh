@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package build/package/nerith_<version>_<arch>.deb.
-# With --install-test it then installs the package into this machine, checks it as a user meets
-# it (the command, one end-to-end case against /usr/bin/nerith, the desktop entry, AppStream
-# data, manual page and icons) and removes it again, checking that nothing of it is left. That
-# is for a test machine: it stops if nerith is already installed here.
+# Builds the Debian package build/package/nerith_<version>_<arch>.deb in a build folder of its
+# own, build-package/: the distribution's hardening flags, and only what the package holds.
+# With --install-test it then checks the package as a Debian maintainer would (lintian: no
+# error, no warning), installs it into this machine, checks it as a user meets it (the command,
+# its sound module, one end-to-end case against /usr/bin/nerith, the desktop entry, AppStream
+# data, manual page, documents and icons) and removes it again, checking that nothing of it is
+# left, not even its name in dpkg's list. That is for a test machine: it stops if nerith is
+# already installed here.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -18,10 +21,26 @@ done
 deps=(--package)
 [ "$install_test" -eq 1 ] && deps+=(--test)
 bash scripts/deps.sh "${deps[@]}" || { echo "installing the packaging tools failed" >&2; exit 1; }
-bash scripts/build.sh || exit 1
+
+# The distribution's flags, with every hardening feature (-z now too); the developer's build in
+# build/ keeps its own. Build type None: the flags alone choose optimisation and debug data.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
+fi
+cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=None -DNERITH_WERROR=ON \
+  -DNERITH_TESTS=OFF -DNERITH_BENCH=OFF "${launcher[@]}" \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" \
+  -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" >/dev/null || { echo "configuring failed" >&2; exit 1; }
+cmake --build build-package -j "$(nproc 2>/dev/null || echo 2)" || exit 1
 
 rm -rf build/package
-cpack --config build/CPackConfig.cmake -B build/package || { echo "cpack failed" >&2; exit 1; }
+cpack --config build-package/CPackConfig.cmake -B build/package ||
+  { echo "cpack failed" >&2; exit 1; }
 debs=(build/package/nerith_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
   echo "expected one package in build/package, found: ${debs[*]}" >&2
@@ -29,12 +48,12 @@ if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
 fi
 deb=$PWD/${debs[0]}
 echo "package: $deb"
-dpkg-deb --field "$deb" Package Version Depends
+dpkg-deb --field "$deb" Package Version Depends Recommends Suggests
 [ "$install_test" -eq 1 ] || exit 0
 
 # --- install, check, remove ------------------------------------------------------------------
 
-app_id=io.github.nerith_widget.Nerith
+app_id=io.github.nerith_widget.nerith
 version=$(dpkg-deb --field "$deb" Version)
 icon_sizes=(16 22 24 32 48 64 128 256 512)
 sudo=""
@@ -75,10 +94,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The package alone, before it touches the system: its AppStream data with the desktop entry
-# and icon it names.
+# The package alone, before it touches the system: as a Debian maintainer checks it (errors and
+# warnings fail; the pedantic and informational tags that stay are shown, and the README says
+# why they stay), and its AppStream data with the desktop entry and icon it names.
+echo
+echo "=== lintian ==="
+check "lintian: no error or warning" \
+  lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 3 "$deb"
 dpkg-deb --extract "$deb" "$work/tree" || exit 1
-check "AppStream data of the package's tree" appstreamcli validate-tree --no-net "$work/tree"
+check "AppStream data of the package's tree" appstreamcli validate-tree --pedantic --no-net \
+  "$work/tree"
 
 echo
 echo "=== dpkg --install ==="
@@ -115,8 +140,21 @@ manual_renders() {
   [ "$(man -w nerith)" = "$page" ] || return 1
   # Warnings from the formatter mean a broken page even when it shows.
   out=$(MANWIDTH=80 man --warnings -l "$page" 2>"$work/man-warnings") || return 1
+  mandoc -T lint "$page" >>"$work/man-warnings" 2>&1 ||
+    echo "mandoc -T lint found faults" >>"$work/man-warnings"
   [ ! -s "$work/man-warnings" ] || { cat "$work/man-warnings"; return 1; }
   grep -q '^NAME' <<<"$out" && grep -q 'nerith unhide' <<<"$out"
+}
+documents_installed() {
+  local doc=/usr/share/doc/nerith
+  [ -f $doc/copyright ] && [ -f $doc/README.md ] &&
+    [ "$(zcat $doc/changelog.gz | head -n 1)" = "nerith ($version) unstable; urgency=medium" ]
+}
+sound_module_loads() {
+  # Linked against all that it uses: it loads on its own (ctypes resolves every symbol at once)
+  # and offers the program its entry point.
+  /usr/bin/python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).nerithMakeSoundSink' \
+    /usr/lib/nerith/modules/nerith_sound.so
 }
 icons_installed() {
   local size file ok=0
@@ -136,8 +174,11 @@ check "nerith on the PATH is the installed program" command_is_the_program
 check "nerith --version says $version" version_is_packaged
 check "nerith --help" help_is_usage
 check "desktop entry" desktop-file-validate /usr/share/applications/$app_id.desktop
-check "AppStream data" appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml
+check "sound module" sound_module_loads
+check "AppStream data" appstreamcli validate --pedantic --no-net \
+  /usr/share/metainfo/$app_id.metainfo.xml
 check "manual page nerith(1)" manual_renders
+check "copyright, changelog and README in /usr/share/doc/nerith" documents_installed
 check "hicolor icons (${icon_sizes[*]} px)" icons_installed
 echo
 echo "=== end-to-end against /usr/bin/nerith ==="
@@ -146,9 +187,13 @@ check "end-to-end against /usr/bin/nerith" env NERITH_BIN=/usr/bin/nerith \
   tests/e2e/test_command_line.py -ra
 
 echo
-echo "=== dpkg --remove, dpkg --purge ==="
-removed() { $sudo dpkg --remove nerith && [ "$(package_state)" != installed ]; }
-purged() { $sudo dpkg --purge nerith && [ "$(package_state)" = not-installed ]; }
+echo "=== apt-get remove ==="
+# Without conffiles or maintainer scripts, a removal leaves nothing to purge: dpkg forgets the
+# package at once instead of keeping it as "rc".
+removed() {
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq nerith &&
+    [ "$(package_state)" = not-installed ]
+}
 nothing_left() {
   local path left=0
   while IFS= read -r path; do
@@ -163,8 +208,7 @@ nothing_left() {
   done <"$work/files"
   return $left
 }
-check "dpkg --remove" removed
-check "dpkg --purge" purged
+check "apt-get remove leaves nothing registered (no rc line)" removed
 check "no file of the package left" nothing_left
 
 echo

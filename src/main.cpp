@@ -32,10 +32,8 @@ int main(int argc, char *argv[]) {
         return print(nerith::usageText());
     case nerith::CommandLine::Action::PrintVersion:
         return print(nerith::versionText());
-    case nerith::CommandLine::Action::RequestUnhide: {
-        nerith::QtSystemServices services;
-        return nerith::App::handleUnhideMode(services);
-    }
+    case nerith::CommandLine::Action::RequestUnhide:
+        return nerith::App::handleUnhideMode(nerith::platform::appDataFolder());
     case nerith::CommandLine::Action::StartWidget:
         break;
     }
@@ -47,7 +45,8 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("Nerith"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    nerith::QtSystemServices services;
-    nerith::App app(services, {QApplication::applicationDirPath(), true});
+    const QString programFolder = QApplication::applicationDirPath();
+    nerith::QtSystemServices services(programFolder);
+    nerith::App app(services, {programFolder, true});
     return app.main_routine();
 }

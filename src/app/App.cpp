@@ -17,9 +17,9 @@
 namespace nerith {
 
 namespace {
-constexpr ErrorSite site(const char *procedure) {
-    return {procedure, ModuleKind::Module, "modMain"};
-}
+constexpr ErrorModule kModule{ModuleKind::Module, "modMain"};
+// How long the last writes may wait in all for another copy's lock when the program ends.
+constexpr int kQuitLockWaitMs = 2000;
 } // namespace
 
 App::App(SystemServices &services, Options options)
@@ -27,26 +27,30 @@ App::App(SystemServices &services, Options options)
     , options_(std::move(options))
     , context_{services_, store_, images_, options_.programFolder}
     , placement_(context_)
-    , preferences_(context_, placement_,
-                   {.windows = [this] { return widgetWindows_.get(); },
-                    .menuForm = [this]() -> MenuForm & { return menuForm(); },
-                    .unload = {},
-                    .adjustMainControls = [this] { adjustMainControls(); },
-                    .reload = {}}) {
+    , preferences_(context_, placement_) {
     QObject::connect(&store_, &SettingsStore::changed,
                      [this](const SettingKey &key) { applySetting(key); });
-    images_.onDecodeFailure = [this](const AppError &e) {
-        ErrorTrap(services_, site("addImagesToImageList")).report(e.number(), e.what());
-    };
-    images_.onPictureReady = [this](const QString &) {
+    QObject::connect(&preferences_, &Preferences::saved, [this] { adjustMainControls(); });
+    QObject::connect(&images_, &ImageList::decodeFailed,
+                     [this](int number, const QString &description) {
+                         ErrorTrap(services_, kModule.site("addImagesToImageList"))
+                             .report(number, description);
+                     });
+    QObject::connect(&images_, &ImageList::pictureReady, [this] {
         if (cwPlanet *planet = planetWidget())
             planet->Widget().Refresh();
         if (cwAbout *about = aboutWidget())
             about->Widget().Refresh();
-    };
+    });
 }
 
-App::~App() = default;
+// No handler of the program runs while its owner goes: the forms are deleted at once, before
+// the pictures and settings they draw from.
+App::~App() {
+    delete widgetWindows_.release();
+    delete menuForm_.release();
+    delete helpForm_.release();
+}
 
 cwPlanet *App::planetWidget() const {
     return widgetWindows_ ? widgetWindows_->planetWidget() : nullptr;
@@ -58,12 +62,13 @@ cwAbout *App::aboutWidget() const {
 
 MenuForm &App::menuForm() {
     if (!menuForm_) {
-        menuForm_.reset(new MenuForm(
-            context_, placement_, widgetWindows_.get(),
-            {.openPreferences = [this] { preferences_.makeProgramPreferencesAvailable(); },
-             .reload = [this] { reloadWidget(); },
-             .quit = [this] { Form_Unload(); },
-             .helpForm = [this]() -> HelpForm & { return helpForm(); }}));
+        menuForm_.reset(new MenuForm(context_, placement_));
+        MenuForm *menu = menuForm_.get();
+        QObject::connect(menu, &MenuForm::preferencesRequested,
+                         [this] { preferences_.makeProgramPreferencesAvailable(); });
+        QObject::connect(menu, &MenuForm::helpPictureRequested, [this] { helpForm().open(); });
+        QObject::connect(menu, &MenuForm::reloadRequested, [this] { reloadWidget(); });
+        QObject::connect(menu, &MenuForm::quitRequested, [this] { Form_Unload(); });
     }
     return *menuForm_;
 }
@@ -75,7 +80,7 @@ HelpForm &App::helpForm() {
 }
 
 int App::main_routine() {
-    ErrorTrap trap(services_, site("main_routine"));
+    ErrorTrap trap(services_, kModule.site("main_routine"));
     initialiseGlobalVars();
     addImagesToImageList();
     trap.step([&] { store_.locate(services_.appDataFolder()); });
@@ -151,7 +156,7 @@ void App::addImagesToImageList() {
     // Each picture on its own: a missing About picture must not take the planet with it. The
     // planet comes in the sizes it is shown at most (the default zoom, on ordinary and dense
     // screens) besides the large ones, so that it is decoded only as large as it shows.
-    ErrorTrap trap(services_, site("addImagesToImageList"));
+    ErrorTrap trap(services_, kModule.site("addImagesToImageList"));
     images_.clear();
     const QString images = options_.programFolder + QStringLiteral("/resources/images/");
     const auto files = [&images](std::initializer_list<const char *> names) {
@@ -175,18 +180,19 @@ void App::addImagesToImageList() {
 }
 
 void App::createFormOnCurrentDisplay() {
-    ErrorTrap(services_, site("createFormOnCurrentDisplay")).step([&] {
+    ErrorTrap(services_, kModule.site("createFormOnCurrentDisplay")).step([&] {
         const QList<QRect> screens = services_.screenGeometries();
         if (screens.isEmpty())
             throw AppError(5, QStringLiteral("No display"));
-        widgetWindows_ = std::make_unique<cfMain>(
-            context_,
-            cfMain::Hooks{.reload = [this] { reloadWidget(); },
-                          .quit = [this] { Form_Unload(); },
-                          .maySavePosition = [this] { return !preferences_.IsVisible(); }});
-        placement_.attach(widgetWindows_.get());
-        widgetWindows_->InitAndShowAsFreeForm(screens.first().x(), screens.first().y(),
-                                              QStringLiteral("planet Widget"));
+        widgetWindows_.reset(new cfMain(context_, preferences_));
+        cfMain *windows = widgetWindows_.get();
+        QObject::connect(windows, &cfMain::reloadRequested, [this] { reloadWidget(); });
+        QObject::connect(windows, &cfMain::quitRequested, [this] { Form_Unload(); });
+        placement_.attach(windows);
+        windows->InitAndShowAsFreeForm(screens.first().x(), screens.first().y(),
+                                       QStringLiteral("planet Widget"));
+        QObject::connect(windows->planetWidget(), &cwPlanet::menuRequested,
+                         [this] { menuForm().popUp(); });
     });
 }
 
@@ -200,11 +206,13 @@ void App::configureTimers() {
     placement_.frmTimer().settingsTimer.start();
 }
 
-int App::handleUnhideMode(SystemServices &services) {
-    // The copy shows nothing, so it has no position of its own to save; a failed write has been
-    // told on standard error.
+int App::handleUnhideMode(const QString &appDataFolder) {
+    // The copy shows nothing, so it has no position of its own to save. Its one write may wait
+    // a little for another copy's lock, as the last writes at quit do; a failure has been told
+    // on standard error.
     SettingsStore store;
-    store.locate(services.appDataFolder());
+    store.locate(appDataFolder);
+    store.waitForLockUntil(QDeadlineTimer(kQuitLockWaitMs));
     return store.set(&Settings::unhide, QStringLiteral("true")) ? 0 : 1;
 }
 
@@ -214,6 +222,9 @@ void App::reloadWidget() {
 }
 
 void App::Form_Unload() {
+    // The last writes take what could not be written before with them, and may wait a little
+    // for another copy's lock.
+    store_.waitForLockUntil(QDeadlineTimer(kQuitLockWaitMs));
     if (WidgetForm *form = widgetWindows_ ? widgetWindows_->planetForm() : nullptr) {
         const QString x = positionText(form->Left()), y = positionText(form->Top());
         const Settings &known = store_.settings();
@@ -233,6 +244,7 @@ void App::Form_Unload() {
         store_.setValue(&Settings::maximiseFormY, y);
     }
     unloadAllForms(true);
+    store_.flushPendingWrites();
 }
 
 void App::unloadAllForms(bool endProgram) {

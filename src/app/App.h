@@ -43,9 +43,9 @@ public:
     void configureTimers();
 
     // A copy started as `nerith unhide` asks the running copies to show their widget: it writes
-    // the request into the settings file and ends, without a window or a display. Returns the
-    // program's exit code.
-    static int handleUnhideMode(SystemServices &services);
+    // the request into the settings file under `appDataFolder` and ends, without a window or a
+    // display. Returns the program's exit code.
+    static int handleUnhideMode(const QString &appDataFolder);
 
     // Reload and quit.
     void reloadWidget();
@@ -87,22 +87,24 @@ private:
     void applyTooltips();
     void applyHidingTime();
 
+    // These forms may be unloaded from one of their own handlers (Reload, Close), so they
+    // are deleted once the handler has returned.
+    struct DeleteLater {
+        template <typename T> void operator()(T *form) const { form->deleteLater(); }
+    };
+
     SystemServices &services_;
     Options options_;
     SettingsStore store_;
     ImageList images_;
     WidgetContext context_;
     Placement placement_;
-    std::unique_ptr<cfMain> widgetWindows_;
     Preferences preferences_;
-    // These forms may be unloaded from one of their own handlers (Reload, Close), so they
-    // are deleted once the handler has returned.
-    struct DeleteLater {
-        template <typename T> void operator()(T *form) const { form->deleteLater(); }
-    };
+    std::unique_ptr<cfMain, DeleteLater> widgetWindows_;
     std::unique_ptr<MenuForm, DeleteLater> menuForm_;
     std::unique_ptr<HelpForm, DeleteLater> helpForm_;
     bool loopRunning_ = false;
+    bool applyingAll_ = false;
     bool ended_ = false;
 };
 

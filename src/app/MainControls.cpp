@@ -10,42 +10,49 @@
 #include "widget/cwPlanet.h"
 
 // How the settings show on the running widget and its menu. adjustMainControls applies all of
-// them in order; a single setting written later (by a menu command, say) applies the rows that
-// read it.
+// them in order, at start-up, reload and Save. The rows marked live also follow their settings
+// whenever the store changes them (the wheel, the menu, the preferences' controls marked with an
+// asterisk); the others wait for the next Save, as the taskbar button does.
 
 namespace nerith {
 
 struct App::Control {
     std::initializer_list<SettingField> fields;
     void (App::*apply)();
+    bool live;
 };
 
 std::span<const App::Control> App::controls() {
     static const Control kControls[] = {
-        {{&Settings::gaugeSize}, &App::applyZoom},
-        {{&Settings::scrollWheelDirection}, &App::applyZoomDirection},
-        {{&Settings::opacity}, &App::applyOpacity},
-        {{&Settings::gaugeFunctions}, &App::applyFunctionsChecks},
-        {{&Settings::debug, &Settings::defaultEditor}, &App::applyEditEntry},
-        {{&Settings::preventDragging}, &App::applyLock},
-        {{&Settings::showTaskbar}, &App::applyTaskbarButton},
-        {{&Settings::windowLevel}, &App::applyStackingLevel},
+        {{&Settings::gaugeSize}, &App::applyZoom, true},
+        {{&Settings::scrollWheelDirection}, &App::applyZoomDirection, false},
+        {{&Settings::opacity}, &App::applyOpacity, true},
+        {{&Settings::gaugeFunctions}, &App::applyFunctionsChecks, true},
+        {{&Settings::debug, &Settings::defaultEditor}, &App::applyEditEntry, false},
+        {{&Settings::preventDragging}, &App::applyLock, true},
+        {{&Settings::showTaskbar}, &App::applyTaskbarButton, false},
+        {{&Settings::windowLevel}, &App::applyStackingLevel, false},
         {{&Settings::enableTooltips, &Settings::prefsFont, &Settings::prefsFontSize},
-         &App::applyTooltips},
-        {{&Settings::hidingTime}, &App::applyHidingTime},
+         &App::applyTooltips, false},
+        {{&Settings::hidingTime}, &App::applyHidingTime, false},
     };
     return kControls;
 }
 
 void App::adjustMainControls() {
+    // Every row follows below: the defaults filled in need not be applied one by one.
+    applyingAll_ = true;
     store_.validate();
+    applyingAll_ = false;
     for (const Control &c : controls())
         (this->*c.apply)();
 }
 
 void App::applySetting(const SettingKey &key) {
+    if (applyingAll_)
+        return;
     for (const Control &c : controls()) {
-        if (std::find(c.fields.begin(), c.fields.end(), key.field) != c.fields.end())
+        if (c.live && std::find(c.fields.begin(), c.fields.end(), key.field) != c.fields.end())
             (this->*c.apply)();
     }
 }
@@ -83,10 +90,8 @@ void App::applyEditEntry() {
 
 void App::applyLock() {
     const bool locked = !store_.isOff(&Settings::preventDragging);
-    if (cwPlanet *planet = planetWidget()) {
+    if (cwPlanet *planet = planetWidget())
         planet->setLocked(locked);
-        planet->onContextMenu = [this] { menuForm().popUp(); };
-    }
     menuForm().setLockCheck(locked);
 }
 

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 
 #include "menu/Links.h"
+#include "menu/MenuTable.h"
+#include "menu/Openers.h"
 #include "placement/Placement.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"
@@ -15,7 +17,6 @@
 #include "system/Platform.h"
 #include "system/Program.h"
 #include "system/SystemServices.h"
-#include "widget/HelpForm.h"
 #include "widget/Sounds.h"
 #include "widget/WidgetContext.h"
 #include "widget/cfMain.h"
@@ -25,43 +26,39 @@ namespace nerith {
 
 namespace {
 
-enum class Kind { Command, Checkable, Separator, Blank, Submenu, SubmenuChild };
-
-struct MenuEntry {
-    const char *name;
-    const char *caption;
-    Kind kind;
-    void (MenuForm::*click)();
-};
+using Row = menus::Row<MenuForm>;
+using menus::Kind;
 
 // The menu top to bottom; a submenu takes the child entries that follow it. The entries that
-// name the system's own tools take their captions from the platform (caption nullptr).
-const MenuEntry kMenuEntries[] = {
+// name the system's own tools take their captions from the platform.
+const Row kMenuEntries[] = {
     {"mnuAbout", "About Nerith Cairo widget", Kind::Command, &MenuForm::mnuAbout_Click},
-    {"mnuBlank5", "-", Kind::Separator, nullptr},
+    {"mnuBlank5", "-", Kind::Separator},
     {"mnuProgramPreferences", "Widget Preferences", Kind::Command,
      &MenuForm::mnuProgramPreferences_Click},
-    {"mnublank1", "-", Kind::Separator, nullptr},
+    {"mnublank1", "-", Kind::Separator},
     {"mnuCoffee", "Donate a coffee with KoFi", Kind::Command, &MenuForm::mnuCoffee_Click},
-    {"blank7", "", Kind::Blank, nullptr},
+    {"blank7", "", Kind::Blank},
     {"mnuHelpSplash", "Nerith One-Page Help", Kind::Command, &MenuForm::mnuHelpSplash_Click},
-    {"mnuOnline", "Online Help and other options", Kind::Submenu, nullptr},
-    {"mnuWidgets", "See the other widgets", Kind::SubmenuChild, &MenuForm::mnuWidgets_Click},
-    {"mnuLatest", "Download Latest Version from Github", Kind::SubmenuChild,
+    {"mnuOnline", "Online Help and other options", Kind::Submenu},
+    {"mnuWidgets", "See the other widgets", Kind::SubmenuCommand, &MenuForm::mnuWidgets_Click},
+    {"mnuLatest", "Download Latest Version from Github", Kind::SubmenuCommand,
      &MenuForm::mnuLatest_Click},
-    {"mnuSupport", "Contact Support", Kind::SubmenuChild, &MenuForm::mnuSupport_Click},
-    {"mnuFacebook", "Chat about the widget on Facebook", Kind::SubmenuChild,
+    {"mnuSupport", "Contact Support", Kind::SubmenuCommand, &MenuForm::mnuSupport_Click},
+    {"mnuFacebook", "Chat about the widget on Facebook", Kind::SubmenuCommand,
      &MenuForm::mnuFacebook_Click},
-    {"mnuHelpHTM", nullptr, Kind::SubmenuChild, &MenuForm::mnuHelpHTM_Click},
-    {"blank2", "", Kind::Blank, nullptr},
-    {"mnuAppFolder", nullptr, Kind::Command, &MenuForm::mnuAppFolder_Click},
-    {"blank4", "", Kind::Blank, nullptr},
+    {"mnuHelpHTM", nullptr, Kind::SubmenuCommand, &MenuForm::mnuHelpHTM_Click,
+     &platform::openHelpCaption},
+    {"blank2", "", Kind::Blank},
+    {"mnuAppFolder", nullptr, Kind::Command, &MenuForm::mnuAppFolder_Click,
+     &platform::revealInFileManagerCaption},
+    {"blank4", "", Kind::Blank},
     {"menuRestart", "Reload Widget (F5)", Kind::Command, &MenuForm::menuRestart_Click},
     {"mnuEditWidget", "Edit Widget using...", Kind::Command, &MenuForm::mnuEditWidget_Click},
     {"mnuSwitchOff", "Switch off my functions", Kind::Checkable, &MenuForm::mnuSwitchOff_Click},
     {"mnuTurnFunctionsOn", "Turn all functions ON", Kind::Checkable,
      &MenuForm::mnuTurnFunctionsOn_Click},
-    {"mnuseparator1", "-", Kind::Separator, nullptr},
+    {"mnuseparator1", "-", Kind::Separator},
     {"mnuLockWidget", "Lock Widget", Kind::Checkable, &MenuForm::mnuLockWidget_Click},
     {"mnuHideWidget", "Hide Widget", Kind::Command, &MenuForm::mnuHideWidget_Click},
     {"mnuQuit", "Close Widget", Kind::Command, &MenuForm::mnuQuit_Click},
@@ -76,61 +73,20 @@ QString captionText(QString text) {
     return text.replace(u'&', QStringLiteral("&&"));
 }
 
-QString platformCaption(const QString &name) {
-    return name == u"mnuHelpHTM" ? platform::openHelpCaption()
-                                 : platform::revealInFileManagerCaption();
-}
-
 } // namespace
 
-MenuForm::MenuForm(WidgetContext &context, Placement &placement, cfMain *windows, Hooks hooks)
+MenuForm::MenuForm(WidgetContext &context, Placement &placement)
     : context_(context)
-    , placement_(placement)
-    , windows_(windows)
-    , hooks_(std::move(hooks)) {
+    , placement_(placement) {
     setObjectName(QStringLiteral("menuForm"));
     resize(1, 1);
-    buildMenu();
-}
-
-MenuForm::~MenuForm() = default;
-
-void MenuForm::buildMenu() {
     mnuMainMenu_ = new QMenu(QStringLiteral("mainmenu"), this);
     mnuMainMenu_->setObjectName(QStringLiteral("mnuMainMenu"));
     mnuMainMenu_->installEventFilter(this);
-    QMenu *submenu = nullptr;
-    for (const MenuEntry &e : kMenuEntries) {
-        const QString name = QString::fromLatin1(e.name);
-        const QString caption = e.caption ? QString::fromLatin1(e.caption) : platformCaption(name);
-        QAction *action = nullptr;
-        switch (e.kind) {
-        case Kind::Submenu:
-            submenu = mnuMainMenu_->addMenu(caption);
-            submenu->setObjectName(name);
-            action = submenu->menuAction();
-            break;
-        case Kind::SubmenuChild:
-            action = submenu->addAction(caption);
-            break;
-        case Kind::Separator:
-            action = mnuMainMenu_->addSeparator();
-            break;
-        case Kind::Command:
-        case Kind::Checkable:
-        case Kind::Blank:
-            action = mnuMainMenu_->addAction(caption);
-            break;
-        }
-        action->setObjectName(name);
-        action->setCheckable(e.kind == Kind::Checkable);
-        if (e.click) {
-            connect(action, &QAction::triggered, this,
-                    [this, click = e.click] { (this->*click)(); });
-        }
-        entries_.insert(name, action);
-    }
+    entries_ = menus::build(*mnuMainMenu_, std::span<const Row>(kMenuEntries), this);
 }
+
+MenuForm::~MenuForm() = default;
 
 void MenuForm::popUp() {
     // Just beside the pointer rather than under it, so that a second right press at the same
@@ -186,27 +142,14 @@ void MenuForm::setHideMinutes(int minutes) {
 }
 
 template <typename F> void MenuForm::command(const char *procedure, F &&f) {
-    ErrorTrap(context_.services, {procedure, ModuleKind::Form, "menuForm"})
-        .step(std::forward<F>(f));
-}
-
-void MenuForm::openLink(const LinkTarget &target) {
-    command(target.procedure, [&] {
-        SystemServices &services = context_.services;
-        const MsgAnswer answer =
-            services.messageBox(QString::fromLatin1(target.prompt), programTitle(),
-                                MsgIcon::Exclamation, MsgButtons::YesNo);
-        if (answer == MsgAnswer::Yes)
-            services.shellExecute(QStringLiteral("Open"), QString::fromLatin1(target.address),
-                                  context_.programFolder, {});
-    });
+    ErrorTrap(context_.services, kMenuModule.site(procedure)).step(std::forward<F>(f));
 }
 
 void MenuForm::mnuCoffee_ClickEvent() {
-    openLink(links::coffee);
+    openLink(context_, links::coffee);
 }
 void MenuForm::mnuSupport_ClickEvent() {
-    openLink(links::support);
+    openLink(context_, links::support);
 }
 
 void MenuForm::mnuCoffee_Click() {
@@ -216,66 +159,57 @@ void MenuForm::mnuSupport_Click() {
     command("mnuSupport_Click", [&] { mnuSupport_ClickEvent(); });
 }
 void MenuForm::mnuFacebook_Click() {
-    openLink(links::facebook);
+    openLink(context_, links::facebook);
 }
 void MenuForm::mnuLatest_Click() {
-    openLink(links::latest);
+    openLink(context_, links::latest);
 }
 void MenuForm::mnuWidgets_Click() {
-    openLink(links::widgets);
+    openLink(context_, links::widgets);
 }
 
 void MenuForm::mnuAbout_Click() {
     command("mnuAbout_Click", [&] {
-        if (cwAbout *about = windows_ ? windows_->aboutWidget() : nullptr)
+        if (cwAbout *about = placement_.windows() ? placement_.windows()->aboutWidget() : nullptr)
             about->open();
     });
 }
 
 void MenuForm::mnuProgramPreferences_Click() {
-    command("mnuProgramPreferences_Click", [&] {
-        if (hooks_.openPreferences)
-            hooks_.openPreferences();
-    });
+    command("mnuProgramPreferences_Click", [&] { Q_EMIT preferencesRequested(); });
 }
 
 void MenuForm::mnuHelpSplash_Click() {
     command("mnuHelpSplash_Click", [&] {
         playSoundIfEnabled(context_, QStringLiteral("till.wav"));
-        hooks_.helpForm().open();
+        Q_EMIT helpPictureRequested();
     });
 }
 
 void MenuForm::mnuHelpHTM_Click() {
     command("mnuHelpHTM_Click", [&] {
-        const QString file = context_.programFolder + platform::helpFileRelativePath();
-        if (fFExists(file))
-            context_.services.shellExecute(QStringLiteral("Open"), file, context_.programFolder,
-                                           {});
-        else
-            context_.services.messageBox(
-                QStringLiteral("The help file - %1- is missing from the help folder.")
-                    .arg(QFileInfo(file).fileName()),
-                programTitle(), MsgIcon::None, MsgButtons::Ok);
+        openHelpFile(context_,
+                     QStringLiteral("The help file - %1- is missing from the help folder.")
+                         .arg(QFileInfo(helpFile(context_)).fileName()));
     });
 }
 
 // Opens a folder or a file with the desktop's handler; the messages say what went wrong.
 void MenuForm::openLocal(const QString &path, bool exists, const QString &failure,
                          const QString &missingWhat) {
-    SystemServices &services = context_.services;
+    SystemServices *services = &context_.services;
     if (!exists) {
-        services.messageBox(
+        services->messageBox(
             QStringLiteral("Having a bit of a problem opening %1 - ").arg(missingWhat) + path +
                 QStringLiteral(" It doesn't seem to have a valid working directory set."),
             confirmationTitle(), MsgIcon::Exclamation, MsgButtons::Ok);
         return;
     }
     // The handler may fail at once or, having started, by its exit status; both say so alike.
-    const auto tell = [&services, failure] {
-        services.messageBox(failure, programTitle(), MsgIcon::None, MsgButtons::Ok);
+    const auto tell = [services, failure] {
+        services->messageBox(failure, programTitle(), MsgIcon::None, MsgButtons::Ok);
     };
-    if (!shellSucceeded(services.shellExecute(QStringLiteral("open"), path, QString(), tell)))
+    if (!shellSucceeded(services->shellExecute(QStringLiteral("open"), path, QString(), tell)))
         tell();
 }
 
@@ -299,7 +233,7 @@ void MenuForm::mnuEditWidget_Click() {
 
 void MenuForm::menuRestart_Click() {
     // The reload unloads this form too; it is deleted once this handler has returned.
-    command("menuRestart_Click", [&] { hooks_.reload(); });
+    command("menuRestart_Click", [&] { Q_EMIT reloadRequested(); });
 }
 
 // A checkable entry toggles its own mark when chosen; each command sets the marks it means,
@@ -334,7 +268,7 @@ void MenuForm::mnuHideWidget_Click() {
 }
 
 void MenuForm::mnuQuit_Click() {
-    command("mnuQuit_Click", [&] { hooks_.quit(); });
+    command("mnuQuit_Click", [&] { Q_EMIT quitRequested(); });
 }
 
 } // namespace nerith

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QHash>
 #include <QWidget>
 
@@ -11,24 +9,16 @@ class QMenu;
 namespace nerith {
 
 struct WidgetContext;
-struct LinkTarget;
 class Placement;
-class cfMain;
-class HelpForm;
 
-// The never-shown host of the widget's right-click menu, and the menu's commands. The
-// preferences window runs some of the commands too (the link prompts, Facebook, Update).
+// The never-shown host of the widget's right-click menu, and the menu's commands. The commands
+// that reach beyond the widget (the preferences, the help picture, reload and close) are
+// requests that the program answers; a receiver may unload this form, which its owner then
+// deletes later.
 class MenuForm : public QWidget {
     Q_OBJECT
 public:
-    // What the menu asks of the program around it: its own commands and the forms it does not
-    // own.
-    struct Hooks {
-        std::function<void()> openPreferences, reload, quit;
-        std::function<HelpForm &()> helpForm;
-    };
-
-    MenuForm(WidgetContext &context, Placement &placement, cfMain *windows, Hooks hooks);
+    MenuForm(WidgetContext &context, Placement &placement);
     ~MenuForm() override;
 
     QMenu *mnuMainMenu() const { return mnuMainMenu_; }
@@ -69,20 +59,22 @@ public:
     void mnuCoffee_ClickEvent();
     void mnuSupport_ClickEvent();
 
+Q_SIGNALS:
+    void preferencesRequested();
+    void helpPictureRequested();
+    void reloadRequested();
+    void quitRequested();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildMenu();
-    void openLink(const LinkTarget &target);
     void openLocal(const QString &path, bool exists, const QString &failure,
                    const QString &missingWhat);
     template <typename F> void command(const char *procedure, F &&f);
 
     WidgetContext &context_;
     Placement &placement_;
-    cfMain *windows_;
-    Hooks hooks_;
     QMenu *mnuMainMenu_ = nullptr;
     QHash<QString, QAction *> entries_;
 };

@@ -29,23 +29,24 @@ void Placement::mainScreen() {
     aspectRatio_ = m.screenWidthPixels > m.screenHeightPixels ? QStringLiteral("landscape")
                                                               : QStringLiteral("portrait");
     auto offset = [](const QString &text) { return wholeNumber(numericValue(text)); };
-    const int hiddenIn = wholeNumber(store.number(&Settings::aspectHidden));
     if (aspectRatio_ == u"landscape") {
         if (store.isOn(&Settings::widgetLandscape) && !s.landscapeHoffset.isEmpty())
             planetForm->Move(offset(s.landscapeHoffset), offset(s.landscapeYoffset));
-        if (hiddenIn == kHiddenInLandscape)
-            planetWidget->setOpacity(0);
-    } else {
-        if (store.isOn(&Settings::widgetPortrait))
-            planetForm->Move(offset(s.portraitHoffset), offset(s.portraitYoffset));
-        if (hiddenIn == kHiddenInPortrait)
-            planetWidget->setOpacity(0);
+    } else if (store.isOn(&Settings::widgetPortrait)) {
+        planetForm->Move(offset(s.portraitHoffset), offset(s.portraitYoffset));
     }
+    if (hidesInOrientation(wholeNumber(store.number(&Settings::aspectHidden))))
+        planetWidget->setOpacity(0);
     // The orientation rules above follow the primary screen; keeping the window on the screen
     // that holds it lets a widget live on a second monitor.
     moveTo(*planetForm, keptOnScreen(QPoint(planetForm->Left(), planetForm->Top()),
                                      context_.services.screenGeometries()));
     planetWidget->Widget().Refresh();
+}
+
+bool Placement::hidesInOrientation(int aspectChoice) const {
+    return (aspectChoice == kHiddenInPortrait && aspectRatio_ == u"portrait") ||
+           (aspectChoice == kHiddenInLandscape && aspectRatio_ == u"landscape");
 }
 
 void Placement::rotationTimer_Timer() {

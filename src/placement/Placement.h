@@ -25,6 +25,7 @@ public:
 
     // The widget windows placed from now on; null while there are none.
     void attach(cfMain *windows) { windows_ = windows; }
+    cfMain *windows() const { return windows_; }
 
     // Start-up and reload: forgets the measures and the hiding state.
     void reset();
@@ -40,6 +41,9 @@ public:
 
     // Orientation (Orientation.cpp).
     void mainScreen();
+    // Whether a choice of the aspect list (aspectHidden) hides the widget in the screen's
+    // orientation now.
+    bool hidesInOrientation(int aspectChoice) const;
     void rotationTimer_Timer();
 
     // Hiding and reveal (Hiding.cpp).

@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "placement/Placement.h"
+#include "prefs/PrefsPosition.h"
 #include "system/ErrorTrap.h"
 #include "system/SystemServices.h"
 #include "widget/WidgetContext.h"
@@ -16,7 +17,6 @@
 namespace nerith {
 
 namespace {
-constexpr ErrorSite kOpenSite{"makeProgramPreferencesAvailable", ModuleKind::Form, "planetPrefs"};
 // Twips between the window and the widget it stands beside.
 constexpr int kBesideWidget = 200;
 // How much of the title bar must stay on the screen: enough width to grab, and its height.
@@ -50,13 +50,9 @@ void Preferences::DeleteLater::operator()(planetPrefs *window) const {
     window->deleteLater();
 }
 
-Preferences::Preferences(WidgetContext &context, Placement &placement, planetPrefs::Hooks hooks)
+Preferences::Preferences(WidgetContext &context, Placement &placement)
     : context_(context)
-    , placement_(placement)
-    , hooks_(std::move(hooks)) {
-    hooks_.unload = [this] { unload(); };
-    hooks_.reload = [this] { reload(); };
-}
+    , placement_(placement) {}
 
 // No handler of the window runs while its owner goes: it is deleted at once, and with it its
 // timers.
@@ -66,7 +62,10 @@ Preferences::~Preferences() {
 
 planetPrefs &Preferences::load() {
     if (!window_) {
-        window_.reset(new planetPrefs(context_, placement_, hooks_, lastButtonFaceColour_));
+        window_.reset(new planetPrefs(context_, placement_, lastButtonFaceColour_));
+        connect(window_.get(), &planetPrefs::closeRequested, this, &Preferences::unload);
+        connect(window_.get(), &planetPrefs::reloadRequested, this, &Preferences::reload);
+        connect(window_.get(), &planetPrefs::saved, this, &Preferences::saved);
         window_->Form_Load();
     }
     return *window_;
@@ -89,31 +88,32 @@ void Preferences::reload() {
 }
 
 void Preferences::makeProgramPreferencesAvailable() {
-    ErrorTrap(context_.services, kOpenSite).step([&] {
+    ErrorTrap(context_.services, kPrefsModule.site("makeProgramPreferencesAvailable")).step([&] {
         if (IsVisible())
             return;
         planetPrefs &w = load();
         restoreIfMinimised(w);
         if (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
             return;
-        w.readPrefsPosition();
+        prefs::PrefsPosition &place = w.position();
+        place.readPrefsPosition();
         const ScreenMeasures &m = placement_.screen();
-        const cfMain *windows = hooks_.windows ? hooks_.windows() : nullptr;
+        const cfMain *windows = placement_.windows();
         const WidgetForm *widget = windows ? windows->planetForm() : nullptr;
         // Never moved: beside the widget, on its left where the right has no room.
-        if (w.Left() == 0 && widget) {
+        if (place.Left() == 0 && widget) {
             const int rightEdge =
                 (widget->Left() + widget->frameSize().width()) * m.twipsPerPixelX + kBesideWidget +
-                w.Width();
+                place.Width();
             if (rightEdge > m.screenWidthTwips)
-                w.setLeft(widget->Left() * m.twipsPerPixelX - (w.Width() + kBesideWidget));
+                place.setLeft(widget->Left() * m.twipsPerPixelX - (place.Width() + kBesideWidget));
         }
         const QList<QRect> screens = context_.services.screenGeometries();
         const QPoint asked = w.frameGeometry().topLeft();
         const QPoint kept = titleBarOnScreen(asked, w.frameGeometry().size(), screens);
         w.move(kept);
         w.show();
-        w.centreOnceFramed();
+        place.centreOnceFramed();
         // Brought back onto the screen: again once the window's frame is known.
         if (kept != asked)
             w.move(titleBarOnScreen(asked, w.frameGeometry().size(), screens));

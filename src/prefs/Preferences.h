@@ -6,16 +6,17 @@
 #include <QSize>
 
 #include "prefs/planetPrefs.h"
+#include "widget/cfMain.h"
 
 namespace nerith {
 
 // Owns the preferences window: loads it on first use (hidden, filled from the settings),
-// opens it for the user, and unloads it.
-class Preferences {
+// opens it for the user, and unloads it. While it shows, a drag of the widget is not saved.
+class Preferences : public QObject, public PositionSaveGate {
+    Q_OBJECT
 public:
-    // `hooks.unload` is the owner's own and need not be given.
-    Preferences(WidgetContext &context, Placement &placement, planetPrefs::Hooks hooks);
-    ~Preferences();
+    Preferences(WidgetContext &context, Placement &placement);
+    ~Preferences() override;
     Preferences(const Preferences &) = delete;
     Preferences &operator=(const Preferences &) = delete;
 
@@ -29,15 +30,19 @@ public:
     // Unloads the window and loads it afresh, showing it again if it was showing.
     void reload();
     bool IsVisible() const { return window_ && window_->IsVisible(); }
+    bool maySavePosition() const override { return !IsVisible(); }
 
     // Opens the window for the user where it was left, or beside the widget, and always where
     // its title bar can be reached.
     void makeProgramPreferencesAvailable();
 
+Q_SIGNALS:
+    // Save has written the settings: the widget and its menu are to apply them.
+    void saved();
+
 private:
     WidgetContext &context_;
     Placement &placement_;
-    planetPrefs::Hooks hooks_;
     quint32 lastButtonFaceColour_ = 0;
     // The window may be unloaded from one of its own handlers; it is deleted afterwards.
     struct DeleteLater {

@@ -22,75 +22,104 @@ QString checkText(Qt::CheckState state) {
     static constexpr const char *kTexts[] = {"0", "2", "1"};
     return QString::fromLatin1(kTexts[state]);
 }
+
+// Counts a scope in and out, however it is left.
+struct Scope {
+    explicit Scope(int &count)
+        : count_(count) {
+        ++count_;
+    }
+    ~Scope() { --count_; }
+    Scope(const Scope &) = delete;
+    Scope &operator=(const Scope &) = delete;
+    int &count_;
+};
 } // namespace
 
 int controlNumber(const QString &text) {
     return wholeNumber(numericValue(text));
 }
 
-PrefsBinder::PrefsBinder(SettingsStore &store, std::function<void()> userChanged)
-    : store_(store)
-    , userChanged_(std::move(userChanged)) {}
+PrefsBinder::PrefsBinder(SettingsStore &store)
+    : store_(store) {
+    connect(&store_, &SettingsStore::changed, this, &PrefsBinder::follow);
+}
 
-void PrefsBinder::bind(const ControlRow &row, QWidget *widget, std::function<void()> handler) {
+void PrefsBinder::bind(const ControlRow &row, QWidget *widget) {
     bound_.push_back({&row, widget});
     const SettingField field = row.field;
-    // A change by the user makes the control's value the one to save.
-    const auto changed = [this, field, handler = std::move(handler)] {
+    const auto changed = [this, field] {
+        if (following_)
+            return;
+        Bound *b = find(field);
         if (!filling()) {
-            find(field)->unshown = false;
-            if (userChanged_)
-                userChanged_();
+            b->unshown = false;
+            Q_EMIT userChanged();
         }
-        if (handler)
-            handler();
+        Q_EMIT controlChanged(*b->row);
     };
     if (auto *box = qobject_cast<QCheckBox *>(widget))
-        QObject::connect(box, &QCheckBox::stateChanged, widget, changed);
+        connect(box, &QCheckBox::stateChanged, this, changed);
     else if (auto *list = qobject_cast<QComboBox *>(widget))
-        QObject::connect(list, &QComboBox::currentIndexChanged, widget, changed);
+        connect(list, &QComboBox::currentIndexChanged, this, changed);
     else if (auto *slider = qobject_cast<QSlider *>(widget))
-        QObject::connect(slider, &QSlider::valueChanged, widget, changed);
+        connect(slider, &QSlider::valueChanged, this, changed);
     else if (auto *text = qobject_cast<QLineEdit *>(widget))
-        QObject::connect(text, &QLineEdit::textChanged, widget, changed);
+        connect(text, &QLineEdit::textChanged, this, changed);
 }
 
 void PrefsBinder::fill(SettingField field) {
-    Bound *b = find(field);
-    if (!b)
-        return;
-    const QString &value = store_.value(field);
-    ++filling_;
-    const struct Done {
-        int &count;
-        ~Done() { --count; }
-    } done{filling_};
-    b->unshown = true;
-    if (auto *box = qobject_cast<CheckBox *>(b->widget)) {
+    if (Bound *b = find(field)) {
+        const Scope scope(filling_);
+        show(*b);
+    }
+}
+
+void PrefsBinder::whileFilling(const std::function<void()> &f) {
+    const Scope scope(filling_);
+    f();
+}
+
+// A value the control cannot show leaves it marked as not showing its setting.
+void PrefsBinder::show(Bound &b) {
+    const QString &value = store_.value(b.row->field);
+    b.unshown = true;
+    if (auto *box = qobject_cast<CheckBox *>(b.widget)) {
         const int n = controlNumber(value);
         if (n < 0 || n > 2)
             invalidValue();
         box->setValue(n);
-    } else if (auto *list = qobject_cast<QComboBox *>(b->widget)) {
+    } else if (auto *list = qobject_cast<QComboBox *>(b.widget)) {
         // -1 is a list without a selection.
         const int n = controlNumber(value);
         if (n < -1 || n >= list->count())
             invalidValue();
         list->setCurrentIndex(n);
-    } else if (auto *slider = qobject_cast<QSlider *>(b->widget)) {
+    } else if (auto *slider = qobject_cast<QSlider *>(b.widget)) {
         // A value outside the range shows at the nearer end.
         slider->setValue(controlNumber(value));
-    } else if (auto *text = qobject_cast<QLineEdit *>(b->widget)) {
+    } else if (auto *text = qobject_cast<QLineEdit *>(b.widget)) {
         text->setText(value);
     }
-    b->unshown = false;
+    b.unshown = false;
+}
+
+// The setting changed elsewhere; a value the control cannot show is kept for Save as it is.
+void PrefsBinder::follow(const SettingKey &key) {
+    Bound *b = find(key.field);
+    if (!b || filling() || following_ || readBack(key.field) == store_.value(key.field))
+        return;
+    following_ = true;
+    try {
+        show(*b);
+    } catch (const AppError &) {
+    }
+    following_ = false;
 }
 
 QString PrefsBinder::readBack(SettingField field) const {
     const Bound *b = find(field);
-    if (!b)
-        return store_.value(field);
-    if (b->unshown)
+    if (!b || b->unshown)
         return store_.value(field);
     if (auto *box = qobject_cast<QCheckBox *>(b->widget))
         return checkText(box->checkState());
@@ -106,11 +135,6 @@ QString PrefsBinder::readBack(SettingField field) const {
 QWidget *PrefsBinder::widget(SettingField field) const {
     const Bound *b = find(field);
     return b ? b->widget : nullptr;
-}
-
-const ControlRow *PrefsBinder::row(SettingField field) const {
-    const Bound *b = find(field);
-    return b ? b->row : nullptr;
 }
 
 PrefsBinder::Bound *PrefsBinder::find(SettingField field) {

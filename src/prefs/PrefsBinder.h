@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include <QObject>
 #include <QString>
 
 #include "prefs/PrefsControls.h"
@@ -11,26 +12,30 @@ class QWidget;
 
 namespace nerith {
 class SettingsStore;
-}
+struct SettingKey;
+} // namespace nerith
 
 namespace nerith::prefs {
 
-// Between the window's setting controls and the settings store: fills each control from its
-// setting, reads it back as the text the setting keeps, and runs the control's change handler
-// whenever its value changes, whether the user or the filling changed it.
-class PrefsBinder {
+// Between the window's setting controls and the settings store. Filling sets each control from
+// its setting as a user's change would, so its handler runs; reading back gives the text the
+// setting keeps. While the window is loaded each control follows its setting: whatever changes
+// the setting (the wheel, the menu, a timer, Save), the control shows it, without its handler
+// and without counting as the user's change.
+class PrefsBinder : public QObject {
+    Q_OBJECT
 public:
-    // `userChanged` runs whenever a control changes other than by the filling.
-    PrefsBinder(SettingsStore &store, std::function<void()> userChanged);
+    explicit PrefsBinder(SettingsStore &store);
 
-    // `widget` shows the setting of `row`; `handler` (may be empty) runs on every change.
-    void bind(const ControlRow &row, QWidget *widget, std::function<void()> handler);
+    // `widget` shows the setting of `row`.
+    void bind(const ControlRow &row, QWidget *widget);
 
     // Sets the control of `field` from the setting's text. Throws AppError when the control
     // cannot take the value (a list index past its last item, a check box value other than 0, 1
     // and 2); the control then keeps its value.
     void fill(SettingField field);
-    // Whether a filling is under way: its changes are not the user's.
+    // Runs `f` as part of the filling: the changes it makes to controls are not the user's.
+    void whileFilling(const std::function<void()> &f);
     bool filling() const { return filling_ > 0; }
 
     // What the control holds, as its setting keeps it. A control whose setting could not be
@@ -39,7 +44,12 @@ public:
     QString readBack(SettingField field) const;
 
     QWidget *widget(SettingField field) const;
-    const ControlRow *row(SettingField field) const;
+
+Q_SIGNALS:
+    // A control changed by the user or by the filling: its handler is to run.
+    void controlChanged(const nerith::prefs::ControlRow &row);
+    // The user changed a control: there is something to save.
+    void userChanged();
 
 private:
     struct Bound {
@@ -49,11 +59,13 @@ private:
     };
     Bound *find(SettingField field);
     const Bound *find(SettingField field) const;
+    void show(Bound &b);
+    void follow(const SettingKey &key);
 
     SettingsStore &store_;
-    std::function<void()> userChanged_;
     std::vector<Bound> bound_;
     int filling_ = 0;
+    bool following_ = false;
 };
 
 // The whole number a setting's text stands for, as a control takes it.

@@ -1,15 +1,33 @@
 #pragma once
 
+#include <initializer_list>
 #include <span>
+
+#include <QString>
 
 #include "settings/Settings.h"
 
+namespace nerith {
+class planetPrefs;
+}
+
 // The preferences window as data: its tabs and every control on them. Creating the controls,
-// filling them from the settings, reading them back on Save, their tooltips and their scaling
-// all walk these tables, so a control is added in one place.
+// filling them from the settings, reading them back on Save, their handlers, tooltips,
+// balloons and scaling all walk these tables, so everything about a control stands in its row
+// of PrefsControlTable.inc.
 namespace nerith::prefs {
 
 enum class Tab { General, Config, Fonts, Sounds, Position, Development, Window, About, None };
+
+// Every control by its name: the control table's rows define the names, so a misspelt one
+// does not build.
+enum class Ctl : int {
+    None = -1,
+#define NERITH_CONTROL(name, ...) name,
+#include "prefs/PrefsControlTable.inc"
+#undef NERITH_CONTROL
+    Count
+};
 
 // What a control is. A bound control is filled from its setting and read back by its kind: a
 // check box as its state ("0", "1", or "2" for greyed), a list as its selected index, a slider
@@ -37,24 +55,51 @@ struct TwipsRect {
     bool operator==(const TwipsRect &) const = default;
 };
 
-struct ControlRow {
-    const char *name;
-    Tab tab;            // Tab::None: the row of buttons under the content
-    const char *parent; // a Frame row's name, or nullptr for the tab's inner frame
-    Kind kind;
-    const char *caption; // nullptr: none of its own
-    TwipsRect rect;
-    SettingField field = nullptr;
-    const char *tooltip = nullptr; // what setPrefsTooltips gives it; nullptr: none
-    int minimum = 0, maximum = 0;  // a slider's range
+// What filling does just before it fills a control.
+enum class Prelude {
+    None,
+    StoredFont,           // the window takes the stored font
+    SampleLockedPosition, // a locked widget's position goes into its orientation's boxes
 };
 
-// The gate of a balloon: the setting that must be "1" for it to show.
+// When Save takes a control into its setting.
+enum class ReadBack {
+    Always,
+    WhileDebugOn, // debug off, the editor's box shows an example, not the editor
+};
+
+// A help balloon: shown while the mouse rests on its window and its setting is "1".
 struct Balloon {
-    const char *title;
-    const char *text;
-    SettingField outerGate; // for the tab's captioned frame
-    SettingField innerGate; // for its inner frame
+    const char *title = nullptr;
+    const char *text = nullptr;
+    SettingField gate = nullptr;
+};
+
+// What a control does when it changes (a bound control, whether the user or the filling
+// changed it), is clicked (a button, a check box without a setting) or is activated (a link).
+using Handler = void (*)(planetPrefs &window);
+
+struct ControlRow {
+    Ctl id;
+    const char *name;
+    Tab tab = Tab::None;    // Tab::None: the row of buttons under the content
+    Ctl parent = Ctl::None; // a Frame row, or None for the tab's inner frame
+    Kind kind = Kind::Label;
+    const char *caption = nullptr;          // nullptr: none of its own
+    QString (*captionFrom)() = nullptr;     // a caption that differs by platform
+    TwipsRect rect = {};
+    SettingField field = nullptr;           // the setting it shows
+    std::initializer_list<const char *> items = {}; // a list's items by index
+    int minimum = 0, maximum = 0;           // a slider's range
+    int fillRank = 0;                       // its turn when the window is filled, from 1
+    Prelude prelude = Prelude::None;
+    ReadBack readBack = ReadBack::Always;
+    Handler handler = nullptr;
+    const char *tooltip = nullptr;      // what it shows while tooltips are on
+    QString (*tooltipFrom)() = nullptr; // a tooltip that differs by platform
+    bool keepsTooltip = false;          // its tooltip stays when tooltips are off
+    Balloon balloon = {};
+    bool hiddenAtStart = false;
 };
 
 struct TabRow {
@@ -67,7 +112,11 @@ struct TabRow {
     int buttonLeft, buttonWidth;
     int pressedDrop; // how much lower the pressed picture sits than the normal one
     const char *pictureTooltip, *pressedTooltip;
-    Balloon balloon;
+    // The balloon of the tab's captioned frame and of its inner frame, each with its own gate.
+    struct {
+        const char *title, *text;
+        SettingField outerGate, innerGate;
+    } balloon;
 };
 
 // The eight tabs in the order of the button row, left to right.
@@ -77,39 +126,15 @@ const TabRow &tabRow(Tab tab);
 // Every control on the tabs and under them, in the order they are created: tab by tab, each
 // in reading order, then the bottom row. Creation order is the keyboard's order.
 std::span<const ControlRow> controlRows();
-const ControlRow *controlRow(const char *name);
+const ControlRow &controlRow(Ctl id);
 
 // The caption a row shows (empty for a control named by the caption row before it), and the
 // tooltip it gets while tooltips are on.
 QString controlCaption(const ControlRow &row);
 QString controlTooltip(const ControlRow &row);
 
-// The drop-down lists with their items by index, in the order they are filled.
-struct ListRow {
-    const char *name;
-    std::span<const char *const> items;
-};
-std::span<const ListRow> listRows();
-
-// The order in which the controls are filled from the settings. A step that is not a control
-// (a field of nullptr) is named by `special`.
-enum class FillSpecial { None, StoredFont, SampleLockedPosition };
-struct FillStep {
-    SettingField field;
-    FillSpecial special = FillSpecial::None;
-};
-std::span<const FillStep> fillOrder();
-
-// The help balloons of single controls (those of the tabs' frames are in the tab table).
-struct BalloonRow {
-    const char *control;
-    const char *title;
-    const char *text;
-    SettingField gate;
-};
-std::span<const BalloonRow> balloonRows();
-
-// The keys Save writes, in the order it writes them.
+// The keys Save writes, in the order it writes them: every bound setting and the few without
+// a control that Save writes back as they stand.
 std::span<const SettingField> saveOrder();
 
 // The window's design.

@@ -1,12 +1,14 @@
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
 #include "prefs/PrefsBinder.h"
-#include "prefs/PrefsFont.h"
+#include "prefs/PrefsFonts.h"
+#include "prefs/PrefsLive.h"
 #include "prefs/planetPrefs.h"
 #include "settings/SettingsStore.h"
-#include "system/ErrorTrap.h"
 #include "widget/WidgetContext.h"
 
 // Filling the window from the settings, as every loading of the window does.
@@ -15,58 +17,59 @@ namespace nerith {
 
 using namespace prefs;
 
-namespace {
-constexpr ErrorSite kPopulateSite{"populatePrefsComboBoxes", ModuleKind::Form, "planetPrefs"};
-constexpr ErrorSite kAdjustSite{"adjustPrefsControls", ModuleKind::Form, "planetPrefs"};
-} // namespace
-
 void planetPrefs::populatePrefsComboBoxes() {
-    ErrorTrap trap(context_.services, kPopulateSite);
-    for (const ListRow &list : listRows()) {
-        auto *box = control<QComboBox>(list.name);
+    ErrorTrap errors = trap("populatePrefsComboBoxes");
+    for (const ControlRow &row : controlRows()) {
+        auto *box = qobject_cast<QComboBox *>(control(row.id));
         if (!box)
             continue;
         // Adding items is not a choice: no handler runs, and no item ends up selected.
         const QSignalBlocker quiet(box);
-        for (const char *item : list.items)
-            trap.step([&] { box->addItem(QString::fromLatin1(item)); });
+        for (const char *item : row.items)
+            errors.step([&] { box->addItem(QString::fromLatin1(item)); });
         box->setCurrentIndex(-1);
     }
 }
 
-// Each control is filled on its own: a value that one control cannot show is reported and
-// leaves that control alone, and the others still show what the user has.
+// Each control is filled on its own, in the order of its fill rank: a value that one control
+// cannot show is reported and leaves that control alone, and the others still show what the
+// user has.
 void planetPrefs::adjustPrefsControls() {
-    ErrorTrap trap(context_.services, kAdjustSite, 0);
-    for (const FillStep &s : fillOrder()) {
-        switch (s.special) {
-        case FillSpecial::None:
-            trap.step([&] { binder_->fill(s.field); });
-            break;
-        case FillSpecial::StoredFont:
-            trap.step([&] { fillStoredFont(); });
-            break;
-        case FillSpecial::SampleLockedPosition:
-            trap.step([&] { sampleLockedPosition(); });
-            break;
-        }
+    ErrorTrap errors = trap("adjustPrefsControls", 0);
+    std::vector<const ControlRow *> order;
+    for (const ControlRow &row : controlRows()) {
+        if (row.fillRank > 0)
+            order.push_back(&row);
+    }
+    std::sort(order.begin(), order.end(), [](const ControlRow *a, const ControlRow *b) {
+        return a->fillRank < b->fillRank;
+    });
+    for (const ControlRow *row : order) {
+        if (row->prelude != Prelude::None)
+            errors.step([&] { binder_->whileFilling([&] { runPrelude(row->prelude); }); });
+        errors.step([&] { binder_->fill(row->field); });
     }
 }
 
-void planetPrefs::fillStoredFont() {
-    const Settings &s = context_.store.settings();
-    if (s.prefsFont.isEmpty())
-        return;
-    changeFormFont(s.prefsFont, controlNumber(s.prefsFontSize), fontItalic(s.prefsFontItalics),
-                   fontColour(s.prefsFontColour));
+void planetPrefs::runPrelude(Prelude prelude) {
+    switch (prelude) {
+    case Prelude::StoredFont:
+        fonts_->fillStoredFont();
+        break;
+    case Prelude::SampleLockedPosition:
+        sampleLockedPosition();
+        break;
+    case Prelude::None:
+        break;
+    }
 }
 
 void planetPrefs::sampleLockedPosition() {
     const Settings &s = context_.store.settings();
-    if (s.preventDragging != u"1")
+    if (!context_.store.isOn(&Settings::preventDragging))
         return;
-    const auto [left, top] = orientationBoxes();
-    if (!sampleWidgetPosition())
+    const auto [left, top] = live_->orientationBoxes();
+    if (!live_->sampleWidgetPosition())
         return;
     left->setToolTip(QStringLiteral("Last Sampled Form X Horizontal Position : ") +
                      s.maximiseFormX + QStringLiteral("px"));

@@ -1,19 +1,18 @@
 #include <QLineEdit>
 
 #include "prefs/PrefsBinder.h"
-#include "prefs/PrefsFont.h"
+#include "prefs/PrefsFonts.h"
 #include "prefs/planetPrefs.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "system/Platform.h"
 #include "system/SystemServices.h"
+#include "widget/WidgetContext.h"
 
 // The font button: the system's font dialog, its choice applied to the window and kept in the
 // settings.
 
-namespace nerith {
-
-using namespace prefs;
+namespace nerith::prefs {
 
 namespace {
 // The face the dialog opens on, whatever the current font; missing, the dialog picks its own.
@@ -21,9 +20,9 @@ const QString kSuggestedFace = QStringLiteral("Centurion Light SF");
 constexpr int kPointsPerInch = 72;
 } // namespace
 
-void planetPrefs::btnPrefsFont_Click() {
-    step("btnPrefsFont_Click", [&] {
-        control("btnSave")->setEnabled(true);
+void PrefsFonts::btnPrefsFont_Click() {
+    window_.step("btnPrefsFont_Click", [&] {
+        window_.enableSave();
         SettingsStore &store = context_.store;
         const Settings &s = store.settings();
         // A style or a colour that cannot be read stops here, before the dialog.
@@ -47,7 +46,7 @@ void planetPrefs::btnPrefsFont_Click() {
         }
         // The box shows the face in itself.
         const QString face = choice.name.isEmpty() ? QStringLiteral("arial") : choice.name;
-        auto *faceBox = control<QLineEdit>("txtPrefsFont");
+        auto *faceBox = window_.control<QLineEdit>(Ctl::txtPrefsFont);
         faceBox->setText(face);
         QFont shown(face);
         if (size > 0)
@@ -57,11 +56,11 @@ void planetPrefs::btnPrefsFont_Click() {
         QPalette ink;
         ink.setColor(QPalette::Text, QColor(rgbOf(choice.colour)));
         faceBox->setPalette(ink);
-        control<QLineEdit>("txtPrefsFontSize")->setText(QString::number(size));
+        window_.control<QLineEdit>(Ctl::txtPrefsFontSize)->setText(QString::number(size));
     });
 }
 
-bool planetPrefs::changeFont(bool apply, FontChoice &choice) {
+bool PrefsFonts::changeFont(bool apply, FontChoice &choice) {
     choice.weight = 0;
     const bool confirmed = displayFontSelector(choice);
     if (confirmed && !choice.name.isEmpty() && apply)
@@ -69,7 +68,7 @@ bool planetPrefs::changeFont(bool apply, FontChoice &choice) {
     return confirmed;
 }
 
-bool planetPrefs::displayFontSelector(FontChoice &choice) {
+bool PrefsFonts::displayFontSelector(FontChoice &choice) {
     FontChoice chosen = choice;
     if (!fDialogFont(chosen))
         return false;
@@ -79,7 +78,7 @@ bool planetPrefs::displayFontSelector(FontChoice &choice) {
     return true;
 }
 
-bool planetPrefs::fDialogFont(FontChoice &choice) {
+bool PrefsFonts::fDialogFont(FontChoice &choice) {
     const int limit = platform::fontFaceNameLimit();
     choice.name = fontFaceName(kSuggestedFace, limit);
     // The size goes in as the whole pixels of the screen that it takes.
@@ -100,4 +99,4 @@ bool planetPrefs::fDialogFont(FontChoice &choice) {
     return true;
 }
 
-} // namespace nerith
+} // namespace nerith::prefs

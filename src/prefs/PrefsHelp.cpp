@@ -1,152 +1,219 @@
-#include <algorithm>
+#include "prefs/PrefsHelp.h"
 
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 
-#include "menu/MenuForm.h"
+#include "menu/Links.h"
+#include "menu/MenuTable.h"
+#include "menu/Openers.h"
+#include "placement/Placement.h"
+#include "prefs/PrefsTheme.h"
 #include "prefs/TabButton.h"
 #include "prefs/Tooltips.h"
 #include "prefs/planetPrefs.h"
 #include "settings/SettingsStore.h"
+#include "widget/WidgetContext.h"
+#include "widget/cfMain.h"
+#include "widget/cwAbout.h"
 
-// How the window explains itself: the tooltips of its controls, the help balloons of its
-// frames, and its own right-click menu.
-
-namespace nerith {
-
-using namespace prefs;
+namespace nerith::prefs {
 
 namespace {
 
 // Tooltips wrap as the balloons do.
 constexpr int kTooltipWrap = 50;
 
-// Controls whose tooltip is theirs whether tooltips are on or off.
-const char *const kDesignTooltips[] = {"lblPosition6"};
+using Row = menus::Row<PrefsHelp>;
+using menus::Kind;
 
-enum class Entry { Command, Separator, Submenu, SubmenuCheck };
-struct MenuEntry {
-    const char *name;
-    const char *caption;
-    Entry kind;
-    void (planetPrefs::*click)();
-};
 // Top to bottom; a submenu takes the checkable entries that follow it.
-const MenuEntry kMenu[] = {
-    {"mnuAbout", "About Nerith", Entry::Command, &planetPrefs::mnuAbout_Click},
-    {"mnuBlank1", "-", Entry::Separator, nullptr},
-    {"mnuCoffee", "Donate a coffee with KoFi", Entry::Command, &planetPrefs::mnuCoffee_Click},
-    {"mnuSupport", "Contact Support", Entry::Command, &planetPrefs::mnuSupport_Click},
-    {"mnuBlank2", "-", Entry::Separator, nullptr},
-    {"mnuButton", "Theme Colours", Entry::Submenu, nullptr},
-    {"mnuLight", "Light Theme Enable", Entry::SubmenuCheck, &planetPrefs::mnuLight_Click},
-    {"mnuDark", "High Contrast Theme Enable", Entry::SubmenuCheck, &planetPrefs::mnuDark_Click},
-    {"mnuAuto", "Auto Theme Selection", Entry::SubmenuCheck, &planetPrefs::mnuAuto_Click},
-    {"mnuClosePreferences", "Close Preferences", Entry::Command, &planetPrefs::btnCancel_Click},
+const Row kMenu[] = {
+    {"mnuAbout", "About Nerith", Kind::Command, &PrefsHelp::mnuAbout_Click},
+    {"mnuBlank1", "-", Kind::Separator},
+    {"mnuCoffee", "Donate a coffee with KoFi", Kind::Command, &PrefsHelp::mnuCoffee_Click},
+    {"mnuSupport", "Contact Support", Kind::Command, &PrefsHelp::mnuSupport_Click},
+    {"mnuBlank2", "-", Kind::Separator},
+    {"mnuButton", "Theme Colours", Kind::Submenu},
+    {"mnuLight", "Light Theme Enable", Kind::SubmenuCheckable, &PrefsHelp::mnuLight_Click},
+    {"mnuDark", "High Contrast Theme Enable", Kind::SubmenuCheckable,
+     &PrefsHelp::mnuDark_Click},
+    {"mnuAuto", "Auto Theme Selection", Kind::SubmenuCheckable, &PrefsHelp::mnuAuto_Click},
+    {"mnuClosePreferences", "Close Preferences", Kind::Command,
+     &PrefsHelp::mnuClosePreferences_Click},
 };
 
 } // namespace
 
-void planetPrefs::setPrefsTooltips() {
-    step("setPrefsTooltips", [&] {
-        const bool on = context_.store.value(&Settings::enableTooltips) == u"1";
+PrefsHelp::PrefsHelp(planetPrefs &window, WidgetContext &context, Placement &placement)
+    : window_(window)
+    , context_(context)
+    , placement_(placement) {
+    prefsMnuPopmenu_ = new QMenu(&window_);
+    prefsMnuPopmenu_->setObjectName(QStringLiteral("prefsMnuPopmenu"));
+    menuEntries_ = menus::build(*prefsMnuPopmenu_, std::span<const Row>(kMenu), this);
+    watch();
+}
+
+// The windows that show a balloon when the mouse rests on them, those that open the window's
+// menu on a right click, and those whose mouse moves uncover the About text's scroll bar.
+void PrefsHelp::watch() {
+    auto *about = window_.control<QPlainTextEdit>(Ctl::txtAboutText);
+    for (const TabRow &row : tabRows()) {
+        helpOwners_ << window_.contentFrame(row.tab);
+        menuOwners_ << window_.contentFrame(row.tab);
+        if (QWidget *inner = window_.innerFrame(row.tab)) {
+            helpOwners_ << inner;
+            menuOwners_ << inner;
+        }
+    }
+    menuOwners_.remove(window_.contentFrame(Tab::Position));
+    for (const ControlRow &row : controlRows()) {
+        if (row.balloon.gate)
+            helpOwners_ << window_.control(row.id);
+    }
+    QSet<QObject *> watched = helpOwners_ + menuOwners_;
+    watched << window_.contentFrame(Tab::Position) << about << about->viewport()
+            << window_.control(Ctl::fraScrollbarCover);
+    for (QObject *o : std::as_const(watched)) {
+        static_cast<QWidget *>(o)->setMouseTracking(true);
+        o->installEventFilter(this);
+    }
+    // The About text's own edit menu gives way to the window's.
+    about->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(about, &QWidget::customContextMenuRequested, this,
+            [this, about](QPoint at) { popUpMenu(about->mapToGlobal(at)); });
+}
+
+void PrefsHelp::showScrollBarCover(bool shown) {
+    window_.control(Ctl::fraScrollbarCover)->setVisible(shown);
+}
+
+bool PrefsHelp::eventFilter(QObject *watched, QEvent *event) {
+    auto *about = window_.control<QPlainTextEdit>(Ctl::txtAboutText);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (watched == window_.contentFrame(Tab::About))
+            showScrollBarCover(true);
+        else if (watched == about || watched == about->viewport() ||
+                 watched == window_.control(Ctl::fraScrollbarCover))
+            showScrollBarCover(false);
+        if (helpOwners_.contains(watched)) {
+            // Over the owner itself, not over one of its controls that passed the move on.
+            auto *owner = static_cast<QWidget *>(watched);
+            if (!owner->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
+                showBalloon(owner);
+            // A frame has no use for the move; passed on to the frame round it, it would give
+            // that frame's balloon instead.
+            if (menuOwners_.contains(watched) || watched == window_.contentFrame(Tab::Position))
+                return true;
+        }
+        break;
+    case QEvent::FocusIn:
+        // Reading the text from the keyboard shows where in it one is.
+        if (watched == about)
+            showScrollBarCover(false);
+        break;
+    case QEvent::ContextMenu:
+        // The outer Position frame has no menu of its own, and passes on none.
+        if (watched == window_.contentFrame(Tab::Position))
+            return true;
+        if (menuOwners_.contains(watched)) {
+            popUpMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PrefsHelp::setPrefsTooltips() {
+    window_.step("setPrefsTooltips", [&] {
+        const bool on = context_.store.isOn(&Settings::enableTooltips);
         for (const ControlRow &row : controlRows()) {
             const QString tip = controlTooltip(row);
-            const bool design =
-                std::any_of(std::begin(kDesignTooltips), std::end(kDesignTooltips),
-                            [&](const char *n) { return qstrcmp(n, row.name) == 0; });
             if (!tip.isEmpty())
-                control(QLatin1String(row.name))
-                    ->setToolTip(on || design ? wrappedTip(tip) : QString());
+                window_.control(row.id)->setToolTip(on || row.keepsTooltip ? wrappedTip(tip)
+                                                                           : QString());
         }
         // The tab buttons take their pictures' tips; the Window button's caption keeps its own.
         for (const TabRow &row : tabRows()) {
             const bool keeps = row.tab == Tab::Window;
-            tabButton(row.tab)->setToolTip(on || keeps ? QString::fromLatin1(row.pictureTooltip)
-                                                       : QString());
+            window_.tabButton(row.tab)->setToolTip(
+                on || keeps ? QString::fromLatin1(row.pictureTooltip) : QString());
         }
     });
 }
 
-QString planetPrefs::wrappedTip(const QString &tip) {
+QString PrefsHelp::wrappedTip(const QString &tip) {
     QString text = tip;
     int width = kTooltipWrap;
     modTooltips::FormatTooltipText(text, width);
     return text.remove(u'\r');
 }
 
-void planetPrefs::buildMenu() {
-    prefsMnuPopmenu_ = new QMenu(this);
-    prefsMnuPopmenu_->setObjectName(QStringLiteral("prefsMnuPopmenu"));
-    QMenu *submenu = nullptr;
-    for (const MenuEntry &e : kMenu) {
-        const QString caption = QString::fromLatin1(e.caption);
-        QAction *action = nullptr;
-        switch (e.kind) {
-        case Entry::Command:
-            action = prefsMnuPopmenu_->addAction(caption);
-            break;
-        case Entry::Separator:
-            action = prefsMnuPopmenu_->addSeparator();
-            break;
-        case Entry::Submenu:
-            submenu = prefsMnuPopmenu_->addMenu(caption);
-            action = submenu->menuAction();
-            break;
-        case Entry::SubmenuCheck:
-            action = submenu->addAction(caption);
-            action->setCheckable(true);
-            break;
-        }
-        action->setObjectName(QString::fromLatin1(e.name));
-        if (e.click)
-            connect(action, &QAction::triggered, this,
-                    [this, click = e.click] { (this->*click)(); });
-        menuEntries_.insert(action->objectName(), action);
-    }
-}
-
-void planetPrefs::popUpMenu(QPoint globalPos) {
+void PrefsHelp::popUpMenu(QPoint globalPos) {
     prefsMnuPopmenu_->popup(globalPos);
 }
 
-void planetPrefs::mnuAbout_Click() {
-    step("mnuAbout_Click", [&] { hooks_.menuForm().mnuAbout_Click(); });
+void PrefsHelp::mnuAbout_Click() {
+    window_.step("mnuAbout_Click", [&] {
+        if (cfMain *windows = placement_.windows(); windows && windows->aboutWidget())
+            windows->aboutWidget()->open();
+    });
 }
 
-void planetPrefs::mnuCoffee_Click() {
-    step("mnuCoffee_Click", [&] { hooks_.menuForm().mnuCoffee_ClickEvent(); });
+void PrefsHelp::mnuCoffee_Click() {
+    openLink(context_, links::coffee);
 }
 
-void planetPrefs::mnuSupport_Click() {
-    step("mnuSupport_Click", [&] { hooks_.menuForm().mnuSupport_ClickEvent(); });
+void PrefsHelp::mnuSupport_Click() {
+    openLink(context_, links::support);
 }
 
-// The balloon of a window of the help table, when its setting allows it.
-void planetPrefs::showBalloon(QWidget *owner) {
-    step("CreateToolTip", [&] {
+void PrefsHelp::mnuLight_Click() {
+    window_.theme().mnuLight_Click();
+}
+
+void PrefsHelp::mnuDark_Click() {
+    window_.theme().mnuDark_Click();
+}
+
+void PrefsHelp::mnuAuto_Click() {
+    window_.theme().mnuAuto_Click();
+}
+
+void PrefsHelp::mnuClosePreferences_Click() {
+    window_.btnCancel_Click();
+}
+
+// The balloon of a window of the help tables, when its setting allows it.
+void PrefsHelp::showBalloon(QWidget *owner) {
+    window_.step("CreateToolTip", [&] {
         for (const TabRow &row : tabRows()) {
-            const bool outer = owner == contentFrame(row.tab);
-            const bool inner = row.innerFrame && owner == control(QLatin1String(row.innerFrame));
+            const bool outer = owner == window_.contentFrame(row.tab);
+            const bool inner = owner == window_.innerFrame(row.tab) && owner;
             if (outer || inner) {
                 const SettingField gate = outer ? row.balloon.outerGate : row.balloon.innerGate;
                 showBalloonIf(owner, gate, row.balloon.title, row.balloon.text);
                 return;
             }
         }
-        for (const BalloonRow &b : balloonRows()) {
-            if (owner == control(QLatin1String(b.control)))
-                showBalloonIf(owner, b.gate, b.title, b.text);
+        for (const ControlRow &row : controlRows()) {
+            if (row.balloon.gate && owner == window_.control(row.id))
+                showBalloonIf(owner, row.balloon.gate, row.balloon.title, row.balloon.text);
         }
     });
 }
 
-void planetPrefs::showBalloonIf(QWidget *owner, SettingField gate, const char *title,
-                                const char *text) {
-    if (gate && context_.store.value(gate) == u"1")
+void PrefsHelp::showBalloonIf(QWidget *owner, SettingField gate, const char *title,
+                              const char *text) {
+    if (gate && context_.store.isOn(gate))
         modTooltips::CreateToolTip(owner, QString::fromUtf8(text), QString::fromUtf8(title));
 }
 
-} // namespace nerith
+} // namespace nerith::prefs

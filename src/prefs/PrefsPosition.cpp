@@ -1,54 +1,62 @@
-#include <QHideEvent>
-#include <QMoveEvent>
-#include <QShowEvent>
+#include "prefs/PrefsPosition.h"
 
 #include "placement/Placement.h"
 #include "prefs/PrefsBinder.h"
 #include "prefs/planetPrefs.h"
 #include "settings/SettingsStore.h"
-#include "system/ErrorTrap.h"
 #include "system/SystemServices.h"
 #include "widget/WidgetContext.h"
 
-// The window's place on the screen, kept in the settings in twips so that it reopens where the
-// user left it.
+namespace nerith::prefs {
 
-namespace nerith {
+namespace {
+constexpr int kPositionIntervalMs = 10000;
+} // namespace
 
-int planetPrefs::Left() const {
-    return frameGeometry().x() * twips_.twipsPerPixelX();
+PrefsPosition::PrefsPosition(planetPrefs &window, WidgetContext &context, Placement &placement)
+    : window_(window)
+    , context_(context)
+    , placement_(placement) {
+    positionTimer_.setInterval(kPositionIntervalMs);
+    positionTimer_.setTimerType(Qt::CoarseTimer);
+    connect(&positionTimer_, &QTimer::timeout, this, &PrefsPosition::writePrefsPosition);
 }
 
-int planetPrefs::Top() const {
-    return frameGeometry().y() * twips_.twipsPerPixelY();
+int PrefsPosition::Left() const {
+    return window_.frameGeometry().x() * window_.twips().twipsPerPixelX();
 }
 
-int planetPrefs::Width() const {
-    return frameGeometry().width() * twips_.twipsPerPixelX();
+int PrefsPosition::Top() const {
+    return window_.frameGeometry().y() * window_.twips().twipsPerPixelY();
 }
 
-int planetPrefs::Height() const {
-    return frameGeometry().height() * twips_.twipsPerPixelY();
+int PrefsPosition::Width() const {
+    return window_.frameGeometry().width() * window_.twips().twipsPerPixelX();
 }
 
-void planetPrefs::setLeft(int twips) {
-    move(twips_.pixelsX(twips), frameGeometry().y());
+int PrefsPosition::Height() const {
+    return window_.frameGeometry().height() * window_.twips().twipsPerPixelY();
 }
 
-void planetPrefs::setTop(int twips) {
-    move(frameGeometry().x(), twips_.pixelsY(twips));
+void PrefsPosition::setLeft(int twips) {
+    window_.move(window_.twips().pixelsX(twips), window_.frameGeometry().y());
 }
 
-void planetPrefs::readPrefsPosition() {
-    step("readPrefsPosition", [&] {
+void PrefsPosition::setTop(int twips) {
+    window_.move(window_.frameGeometry().x(), window_.twips().pixelsY(twips));
+}
+
+void PrefsPosition::readPrefsPosition() {
+    window_.step("readPrefsPosition", [&] {
         SettingsStore &store = context_.store;
-        store.setValue(&Settings::formXPos, store.read(&Settings::formXPos));
-        store.setValue(&Settings::formYPos, store.read(&Settings::formYPos));
+        const QStringList place = store.read({&Settings::formXPos, &Settings::formYPos});
+        store.setValue(&Settings::formXPos, place[0]);
+        store.setValue(&Settings::formYPos, place[1]);
         const Settings &s = store.settings();
         if (!s.formXPos.isEmpty())
-            setLeft(prefs::controlNumber(s.formXPos));
+            setLeft(controlNumber(s.formXPos));
         if (!s.formYPos.isEmpty())
-            setTop(prefs::controlNumber(s.formYPos));
+            setTop(controlNumber(s.formYPos));
         // Without a saved place the window stands in the middle of the primary screen.
         centredX_ = s.formXPos.isEmpty();
         centredY_ = s.formYPos.isEmpty();
@@ -56,61 +64,62 @@ void planetPrefs::readPrefsPosition() {
     });
 }
 
-void planetPrefs::centre(bool across, bool down) {
+void PrefsPosition::centre(bool across, bool down) {
     const QList<QRect> screens = context_.services.screenGeometries();
     const QPoint origin = screens.isEmpty() ? QPoint() : screens.first().topLeft();
+    const TwipsGeometry &twips = window_.twips();
     if (across) {
-        setLeft(origin.x() * twips_.twipsPerPixelX() + placement_.screen().screenWidthTwips / 2 -
+        setLeft(origin.x() * twips.twipsPerPixelX() + placement_.screen().screenWidthTwips / 2 -
                 Width() / 2);
     }
     if (down) {
         const int screenHeightTwips =
-            context_.services.primaryScreenSize().height() * twips_.twipsPerPixelY();
-        setTop(origin.y() * twips_.twipsPerPixelY() + screenHeightTwips / 2 - Height() / 2);
+            context_.services.primaryScreenSize().height() * twips.twipsPerPixelY();
+        setTop(origin.y() * twips.twipsPerPixelY() + screenHeightTwips / 2 - Height() / 2);
     }
 }
 
 // A window shown for the first time gets its frame at once on some systems, and from the
 // window manager a moment later (its first move) on others; a centred one is centred again with
 // it.
-void planetPrefs::centreOnceFramed() {
-    if (!(centredX_ || centredY_) || !isVisible() || frameGeometry() == geometry())
+void PrefsPosition::centreOnceFramed() {
+    if (!(centredX_ || centredY_) || !window_.isVisible() ||
+        window_.frameGeometry() == window_.geometry())
         return;
     const bool across = centredX_, down = centredY_;
     centredX_ = centredY_ = false;
     centre(across, down);
 }
 
-void planetPrefs::moveEvent(QMoveEvent *event) {
-    QWidget::moveEvent(event);
+void PrefsPosition::moved() {
     centreOnceFramed();
     // Only the first move after showing can be the window manager's framing.
-    if (isVisible())
+    if (window_.isVisible())
         centredX_ = centredY_ = false;
 }
 
 // A hidden window does not move, and the widget idles without waking up for it.
-void planetPrefs::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    if (prefsLoaded_)
-        positionTimer.start();
+void PrefsPosition::startTimerIfShown() {
+    if (window_.prefsLoaded() && window_.isVisible())
+        positionTimer_.start();
 }
 
-void planetPrefs::hideEvent(QHideEvent *event) {
-    positionTimer.stop();
-    QWidget::hideEvent(event);
+void PrefsPosition::forgetWritten() {
+    writtenX_.clear();
+    writtenY_.clear();
 }
 
-void planetPrefs::writePrefsPosition() {
-    step("writePrefsPosition", [&] {
-        if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+void PrefsPosition::writePrefsPosition() {
+    window_.step("writePrefsPosition", [&] {
+        if (window_.windowState() &
+            (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
             return;
         const QString x = QString::number(Left()), y = QString::number(Top());
         SettingsStore &store = context_.store;
         store.setValue(&Settings::formXPos, x);
         store.setValue(&Settings::formYPos, y);
         // The timer asks every ten seconds; the file is written only when the place changed.
-        if (x == writtenX_ && y == writtenY_ && prefsLoaded_)
+        if (x == writtenX_ && y == writtenY_ && window_.prefsLoaded())
             return;
         if (store.set({{&Settings::formXPos, x}, {&Settings::formYPos, y}})) {
             writtenX_ = x;
@@ -119,4 +128,4 @@ void planetPrefs::writePrefsPosition() {
     });
 }
 
-} // namespace nerith
+} // namespace nerith::prefs

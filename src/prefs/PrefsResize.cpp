@@ -5,19 +5,13 @@
 #include <QLineEdit>
 #include <QResizeEvent>
 
-#include "prefs/PrefsFont.h"
+#include "prefs/PrefsFonts.h"
+#include "prefs/PrefsPosition.h"
 #include "prefs/PrefsWidgets.h"
 #include "prefs/planetPrefs.h"
 #include "system/ErrorTrap.h"
 
-// Corner resizing: the window keeps its design's ratio while the user drags its corner, and
-// every control scales with it. Fixed, the window keeps the size its tab gives it.
-
-namespace nerith {
-
-using namespace prefs;
-
-namespace prefs {
+namespace nerith::prefs {
 
 int cornerWidth(int outerHeight) {
     return roundHalfEven(double(outerHeight) * kFixedOuterWidth / kDesignOuterHeight);
@@ -42,94 +36,98 @@ int iconResolutionFor(int outerWidth) {
     return 1010;
 }
 
-} // namespace prefs
+CornerResize::CornerResize(planetPrefs &window)
+    : window_(window) {}
 
-void planetPrefs::chkEnableResizing_Click() {
-    step("chkEnableResizing_Click", [&] {
-        auto *box = control<CheckBox>("chkEnableResizing");
+void CornerResize::chkEnableResizing_Click() {
+    window_.step("chkEnableResizing_Click", [&] {
+        auto *box = window_.control<CheckBox>(Ctl::chkEnableResizing);
         if (box->isChecked()) {
             resizingEnabled_ = true;
-            control("txtPrefsFontCurrentSize")->show();
-            control("lblCurrentFontsTab")->show();
+            window_.control(Ctl::txtPrefsFontCurrentSize)->show();
+            window_.control(Ctl::lblCurrentFontsTab)->show();
             box->setText(QStringLiteral("Disable Corner Resizing"));
             box->setAccessibleName(box->text());
-            setframeHeights();
+            window_.setframeHeights();
             showCurrentFontSize();
             // From here the user sizes the window, no smaller than it is now.
-            setMinimumSize(size());
-            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            window_.setMinimumSize(window_.size());
+            window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         } else {
             resizingEnabled_ = false;
-            control("txtPrefsFontCurrentSize")->hide();
-            control("lblCurrentFontsTab")->hide();
+            window_.control(Ctl::txtPrefsFontCurrentSize)->hide();
+            window_.control(Ctl::lblCurrentFontsTab)->hide();
             // Loaded afresh, the window has its designed sizes and fonts again.
-            if (hooks_.reload)
-                hooks_.reload();
+            Q_EMIT window_.reloadRequested();
         }
     });
 }
 
 // Each step on its own: one that fails does not keep the window from its size.
-void planetPrefs::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    if ((windowState() & Qt::WindowMinimized) || adjustingSize_)
+void CornerResize::Form_Resize() {
+    if ((window_.windowState() & Qt::WindowMinimized) || adjustingSize_)
         return;
-    ErrorTrap trap(context_.services, {"Form_Resize", ModuleKind::Form, "planetPrefs"});
-    const int frameWidth = Width() - width() * twips_.twipsPerPixelX();
+    ErrorTrap trap = window_.trap("Form_Resize");
+    const TwipsGeometry &twips = window_.twips();
+    const int frameWidth =
+        window_.position().Width() - window_.width() * twips.twipsPerPixelX();
     if (resizingEnabled_) {
         // Only the height decides: the width follows the design's ratio.
-        trap.step([&] { setClientWidth(cornerWidth(Height()) - frameWidth); });
+        trap.step([&] { setClientWidth(cornerWidth(window_.position().Height()) - frameWidth); });
         trap.step([&] { ResizeControls(); });
-        trap.step([&] { loadHigherResImages(); });
-    } else if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        trap.step([&] { window_.loadHigherResImages(); });
+    } else if (!(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         // Measured against the design's frame, so that any window manager's frame will do.
-        const int inner = width() * twips_.twipsPerPixelX();
+        const int inner = window_.width() * twips.twipsPerPixelX();
         trap.step(
             [&] { setClientWidth(fixedModeWidth(inner + kDesignFrameWidth) - kDesignFrameWidth); });
         trap.step([&] {
-            if (prefsCurrentHeight_ != 0 && height() != twips_.pixelsY(prefsCurrentHeight_))
-                setFixedHeight(twips_.pixelsY(prefsCurrentHeight_));
+            const int height = window_.prefsCurrentHeight();
+            if (height != 0 && window_.height() != twips.pixelsY(height))
+                window_.setFixedHeight(twips.pixelsY(height));
         });
     }
 }
 
-void planetPrefs::setClientWidth(int twips) {
-    const int pixels = twips_.pixelsX(twips);
-    if (pixels == width())
+void CornerResize::setClientWidth(int twips) {
+    const int pixels = window_.twips().pixelsX(twips);
+    if (pixels == window_.width())
         return;
     adjustingSize_ = true;
     if (resizingEnabled_)
-        resize(pixels, height());
+        window_.resize(pixels, window_.height());
     else
-        setFixedWidth(pixels);
+        window_.setFixedWidth(pixels);
     adjustingSize_ = false;
 }
 
 // The size the window's text has now, as the user's font scaled by the corner.
-void planetPrefs::showCurrentFontSize() {
-    auto *current = control<QLineEdit>("txtPrefsFontCurrentSize");
+void CornerResize::showCurrentFontSize() {
+    auto *current = window_.control<QLineEdit>(Ctl::txtPrefsFontCurrentSize);
     current->setText(QString::number(current->font().pointSizeF(), 'g', 3));
 }
 
-void planetPrefs::SaveSizes() {
-    step("SaveSizes", [&] {
+void CornerResize::SaveSizes() {
+    window_.step("SaveSizes", [&] {
+        const TwipsGeometry &twips = window_.twips();
         controlPositions_.clear();
-        for (QWidget *w : findChildren<QWidget *>()) {
-            if (twips_.isPlaced(w))
-                controlPositions_.insert(w, {twips_.rect(w), w->font().pointSizeF()});
+        for (QWidget *w : window_.findChildren<QWidget *>()) {
+            if (twips.isPlaced(w))
+                controlPositions_.insert(w, {twips.rect(w), w->font().pointSizeF()});
         }
-        savedScaleWidth_ = width() * twips_.twipsPerPixelX();
-        savedScaleHeight_ = height() * twips_.twipsPerPixelY();
+        savedScaleWidth_ = window_.width() * twips.twipsPerPixelX();
+        savedScaleHeight_ = window_.height() * twips.twipsPerPixelY();
     });
 }
 
 // Lefts and widths follow the window's width, tops, heights and fonts its height.
-void planetPrefs::ResizeControls() {
-    step("ResizeControls", [&] {
+void CornerResize::ResizeControls() {
+    window_.step("ResizeControls", [&] {
         if (savedScaleWidth_ <= 0 || savedScaleHeight_ <= 0)
             return;
-        const double x = width() * twips_.twipsPerPixelX() / savedScaleWidth_;
-        const double y = height() * twips_.twipsPerPixelY() / savedScaleHeight_;
+        TwipsGeometry &twips = window_.twips();
+        const double x = window_.width() * twips.twipsPerPixelX() / savedScaleWidth_;
+        const double y = window_.height() * twips.twipsPerPixelY() / savedScaleHeight_;
         for (auto it = controlPositions_.cbegin(); it != controlPositions_.cend(); ++it) {
             QWidget *w = it.key();
             const Recorded &r = it.value();
@@ -138,19 +136,20 @@ void planetPrefs::ResizeControls() {
             // Pictures stay square.
             if (qobject_cast<Picture *>(w))
                 scaled.height = scaled.width;
-            if (isTextControl(w) && r.fontSize > 0) {
+            if (PrefsFonts::isTextControl(w) && r.fontSize > 0) {
                 QFont font = w->font();
                 font.setPointSizeF(r.fontSize * y);
                 w->setFont(font);
             }
             // A list is as high as its font makes it.
             if (auto *list = qobject_cast<QComboBox *>(w))
-                scaled.height = list->sizeHint().height() * twips_.twipsPerPixelY();
-            twips_.place(w, scaled);
+                scaled.height = list->sizeHint().height() * twips.twipsPerPixelY();
+            twips.place(w, scaled);
         }
         showCurrentFontSize();
-        control<AboutText>("txtAboutText")->keepClearOfCover(control("fraScrollbarCover")->width());
+        window_.control<AboutText>(Ctl::txtAboutText)
+            ->keepClearOfCover(window_.control(Ctl::fraScrollbarCover)->width());
     });
 }
 
-} // namespace nerith
+} // namespace nerith::prefs

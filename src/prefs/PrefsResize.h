@@ -1,5 +1,15 @@
 #pragma once
 
+#include <QHash>
+
+#include "prefs/PrefsControls.h"
+
+class QWidget;
+
+namespace nerith {
+class planetPrefs;
+}
+
 // The sizes of the preferences window: fixed, or scaled by its corner.
 namespace nerith::prefs {
 
@@ -18,5 +28,39 @@ int cornerWidth(int outerHeight);
 int fixedModeWidth(int outerWidth);
 // The size class of the tab pictures for a window of an outer width.
 int iconResolutionFor(int outerWidth);
+
+// Corner resizing: the window keeps its design's ratio while the user drags its corner, and
+// every control scales with it: position, size and font. Fixed, the window keeps the size its
+// tab gives it.
+class CornerResize {
+public:
+    explicit CornerResize(planetPrefs &window);
+
+    // Every loading of the window starts fixed.
+    void reset() { resizingEnabled_ = false; }
+    bool resizingEnabled() const { return resizingEnabled_; }
+
+    void chkEnableResizing_Click();
+    // The window's size changed.
+    void Form_Resize();
+    // Records the geometry of every control, which scaling starts from.
+    void SaveSizes();
+    void ResizeControls();
+
+private:
+    void setClientWidth(int twips);
+    void showCurrentFontSize();
+
+    planetPrefs &window_;
+    bool resizingEnabled_ = false;
+    bool adjustingSize_ = false;
+    // The geometry of every control when corner resizing began, and the window's inside then.
+    struct Recorded {
+        TwipsRect rect;
+        double fontSize;
+    };
+    QHash<QWidget *, Recorded> controlPositions_;
+    double savedScaleWidth_ = 0, savedScaleHeight_ = 0;
+};
 
 } // namespace nerith::prefs

@@ -3,7 +3,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "prefs/PrefsPosition.h"
 #include "prefs/PrefsResize.h"
+#include "prefs/PrefsTheme.h"
 #include "prefs/PrefsWidgets.h"
 #include "prefs/TabButton.h"
 #include "prefs/planetPrefs.h"
@@ -46,39 +48,41 @@ void prefs::LoadFileToTB(QPlainTextEdit &box, const QString &path) {
 }
 
 void planetPrefs::setframeHeights() {
+    // The window's design sets the heights before its parts exist.
+    const bool cornerResizing = resizer_ && resizer_->resizingEnabled();
     step("setframeHeights", [&] {
         const TwipsRect about = twips_.rect(contentFrame(Tab::About));
         for (const TabRow &row : tabRows()) {
             QGroupBox *frame = contentFrame(row.tab);
             TwipsRect r = twips_.rect(frame);
             // Resized by its corner, the window gives every tab the About tab's room.
-            if (resizingEnabled_) {
+            if (cornerResizing) {
                 r.width = about.width;
                 r.height = about.height;
             } else {
                 r.height = row.fixedHeight;
             }
             twips_.place(frame, r);
-            if (QWidget *inner = row.innerFrame ? control(QLatin1String(row.innerFrame)) : nullptr)
+            if (QWidget *inner = innerFrame(row.tab))
                 twips_.place(inner,
                              {kInnerLeft, kInnerTop, r.width - kInnerLeft - kInnerRightMargin,
                               r.height - kInnerTop - kInnerBottomMargin});
         }
     });
-    if (resizingEnabled_)
-        SaveSizes();
+    if (cornerResizing)
+        resizer_->SaveSizes();
 }
 
 void planetPrefs::loadHigherResImages() {
     step("loadHigherResImages", [&] {
-        if ((windowState() & Qt::WindowMinimized) || !resizingEnabled_)
+        if ((windowState() & Qt::WindowMinimized) || !resizer_->resizingEnabled())
             return;
-        const int resolution = iconResolutionFor(Width());
+        const int resolution = iconResolutionFor(position_->Width());
         // The files are read again only when the size class changes.
         if (resolution == iconResolution_)
             return;
         iconResolution_ = resolution;
-        if (darkShade())
+        if (theme_->darkShade())
             setIconImagesDark();
         else
             setIconImagesLight();
@@ -89,9 +93,9 @@ void planetPrefs::positionPrefsFramesButtons() {
     step("positionPrefsFramesButtons", [&] {
         const int right = twips_.rect(tabButton(Tab::About)).right();
         // The cover's place is measured in the window; it lies in the About frame.
-        QWidget *cover = control("fraScrollbarCover");
+        QWidget *cover = control(Ctl::fraScrollbarCover);
         twips_.setLeft(cover, right - kCoverFromRight - kContentLeft);
-        control<AboutText>("txtAboutText")->keepClearOfCover(cover->width());
+        control<AboutText>(Ctl::txtAboutText)->keepClearOfCover(cover->width());
         setFixedWidth(twips_.pixelsX(right + kRightMargin));
         for (const TabRow &row : tabRows())
             twips_.setTop(tabButton(row.tab), kButtonRowTop);
@@ -102,11 +106,11 @@ void planetPrefs::positionPrefsFramesButtons() {
             frame->setVisible(row.tab == Tab::General);
             tabButton(row.tab)->setChosen(row.tab == Tab::General);
         }
-        QWidget *save = control("btnSave"), *close = control("btnCancel");
+        QWidget *save = control(Ctl::btnSave), *close = control(Ctl::btnCancel);
         const TwipsRect window = twips_.rect(contentFrame(Tab::Window));
         twips_.setLeft(close, window.right() - twips_.rect(close).width);
         twips_.setLeft(save, twips_.rect(close).left - twips_.rect(save).width - kSaveCloseGap);
-        twips_.setLeft(control("btnHelp"), kContentLeft);
+        twips_.setLeft(control(Ctl::btnHelp), kContentLeft);
     });
 }
 
@@ -139,8 +143,8 @@ void planetPrefs::picButtonMouseUpEvent(Tab tab) {
         TabButton *button = tabButton(tab);
         QGroupBox *frame = contentFrame(tab);
         button->showPressed(false);
-        QWidget *save = control("btnSave"), *close = control("btnCancel"),
-                *help = control("btnHelp");
+        QWidget *save = control(Ctl::btnSave), *close = control(Ctl::btnCancel),
+                *help = control(Ctl::btnHelp);
         for (QWidget *w : {save, close, help})
             w->hide();
         clearBorderStyle();
@@ -148,17 +152,18 @@ void planetPrefs::picButtonMouseUpEvent(Tab tab) {
         frame->show();
         button->setChosen(true);
         const int top = twips_.rect(frame).bottom() + kButtonsBelowContent;
-        for (QWidget *w : {save, close, help, control("lblAsterix"), control("chkEnableResizing")})
+        for (QWidget *w :
+             {save, close, help, control(Ctl::lblAsterix), control(Ctl::chkEnableResizing)})
             twips_.setTop(w, top);
         for (QWidget *w : {save, close, help})
             w->show();
-        if (!resizingEnabled_) {
+        if (!resizer_->resizingEnabled()) {
             prefsCurrentHeight_ = twips_.rect(help).bottom() + kBottomMargin;
             setFixedHeight(twips_.pixelsY(prefsCurrentHeight_));
         }
         const bool about = tab == Tab::About;
-        control("lblAsterix")->setVisible(!about);
-        control("chkEnableResizing")->setVisible(about);
+        control(Ctl::lblAsterix)->setVisible(!about);
+        control(Ctl::chkEnableResizing)->setVisible(about);
     });
 }
 
@@ -172,13 +177,11 @@ void planetPrefs::setIconImagesLight() {
 
 // A missing file leaves the picture that is there, the built-in one at first.
 void planetPrefs::setIconImages(const char *shade) {
-    ErrorTrap trap(context_.services,
-                   {qstrcmp(shade, "dark") == 0 ? "setIconImagesDark" : "setIconImagesLight",
-                    ModuleKind::Form, "planetPrefs"});
+    ErrorTrap errors = trap(qstrcmp(shade, "dark") == 0 ? "setIconImagesDark" : "setIconImagesLight");
     const QString folder = context_.programFolder + QStringLiteral("/resources/images/");
     const auto load = [&](Picture *picture, const QString &file) {
         if (fFExists(folder + file))
-            trap.step([&] { picture->setPicture(readPicture(folder + file)); });
+            errors.step([&] { picture->setPicture(readPicture(folder + file)); });
     };
     for (const Tab tab : kIconOrder) {
         const TabRow &row = tabRow(tab);
@@ -196,26 +199,26 @@ void planetPrefs::setIconImages(const char *shade) {
 
 void planetPrefs::loadPrefsAboutText() {
     step("loadPrefsAboutText", [&] {
-        control<QLabel>("lblMajorVersion")->setText(QString::number(kVersion.major));
-        control<QLabel>("lblMinorVersion")->setText(QString::number(kVersion.minor));
-        control<QLabel>("lblRevisionNum")->setText(QString::number(kVersion.revision));
+        control<QLabel>(Ctl::lblMajorVersion)->setText(QString::number(kVersion.major));
+        control<QLabel>(Ctl::lblMinorVersion)->setText(QString::number(kVersion.minor));
+        control<QLabel>(Ctl::lblRevisionNum)->setText(QString::number(kVersion.revision));
         layOutVersion();
-        LoadFileToTB(*control<QPlainTextEdit>("txtAboutText"),
+        LoadFileToTB(*control<QPlainTextEdit>(Ctl::txtAboutText),
                      context_.programFolder + QStringLiteral("/resources/txt/about.txt"));
     });
 }
 
 // The numbers and their dots follow each other as closely as the text needs.
 void planetPrefs::layOutVersion() {
-    int left = twips_.rect(control("lblAboutVersion")).left;
-    for (const char *name : {"lblAboutVersion", "lblMajorVersion", "lblVersionDot1",
-                             "lblMinorVersion", "lblVersionDot2", "lblRevisionNum"}) {
-        QWidget *label = control(QLatin1String(name));
+    int left = twips_.rect(control(Ctl::lblAboutVersion)).left;
+    for (const Ctl id : {Ctl::lblAboutVersion, Ctl::lblMajorVersion, Ctl::lblVersionDot1,
+                         Ctl::lblMinorVersion, Ctl::lblVersionDot2, Ctl::lblRevisionNum}) {
+        QWidget *label = control(id);
         TwipsRect r = twips_.rect(label);
         r.left = left;
         r.width = label->sizeHint().width() * twips_.twipsPerPixelX();
         twips_.place(label, r);
-        left = r.right() + (label == control("lblAboutVersion") ? kVersionGap : 0);
+        left = r.right() + (id == Ctl::lblAboutVersion ? kVersionGap : 0);
     }
 }
 

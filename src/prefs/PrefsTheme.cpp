@@ -1,9 +1,13 @@
+#include "prefs/PrefsTheme.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "prefs/PrefsFonts.h"
+#include "prefs/PrefsHelp.h"
 #include "prefs/planetPrefs.h"
 #include "settings/SettingsStore.h"
 #include "system/ErrorTrap.h"
@@ -11,13 +15,9 @@
 #include "system/SystemServices.h"
 #include "widget/WidgetContext.h"
 
-// The window's two shades: the classic grey ("dark") and the near-white of the modern look
-// ("light"), each with its set of tab icons.
-
-namespace nerith {
+namespace nerith::prefs {
 
 namespace {
-constexpr ErrorSite kShadeSite{"setThemeShade", ModuleKind::Form, "planetPrefs"};
 // The red of the dark shade: the shade is told by it.
 constexpr int kDarkRed = 212;
 // The button face of the classic look, RGB(212, 208, 200) with red in the lowest byte.
@@ -28,34 +28,42 @@ const QString kAutoOff = QStringLiteral("Auto Theme Disabled - Click to Enable")
 const QString kAutoOn = QStringLiteral("Auto Theme Enabled - Click to Disable");
 } // namespace
 
-void planetPrefs::setUpThemeTimer() {
-    themeTimer.setInterval(kThemeIntervalMs);
-    themeTimer.setTimerType(Qt::CoarseTimer);
-    connect(&themeTimer, &QTimer::timeout, this, [this] { themeTimer_Timer(); });
+PrefsTheme::PrefsTheme(planetPrefs &window, WidgetContext &context,
+                       quint32 &lastButtonFaceColour)
+    : window_(window)
+    , context_(context)
+    , lastButtonFaceColour_(lastButtonFaceColour) {
+    themeTimer_.setInterval(kThemeIntervalMs);
+    themeTimer_.setTimerType(Qt::CoarseTimer);
+    connect(&themeTimer_, &QTimer::timeout, this, &PrefsTheme::themeTimer_Timer);
 }
 
-void planetPrefs::adjustPrefsTheme() {
+void PrefsTheme::setEntry(const char *name, const QString &caption) {
+    window_.help().menuEntry(QLatin1String(name))->setText(caption);
+}
+
+void PrefsTheme::adjustPrefsTheme() {
     if (context_.store.value(&Settings::skinTheme) == u"dark")
         setDarkShade();
     else
         setLightShade();
 }
 
-bool planetPrefs::darkShade() const {
-    return menuEntry(QStringLiteral("mnuDark"))->isChecked();
+bool PrefsTheme::darkShade() const {
+    return window_.help().menuEntry(QStringLiteral("mnuDark"))->isChecked();
 }
 
-void planetPrefs::setDarkShade() {
+void PrefsTheme::setDarkShade() {
     setThemeShade(212, 208, 199);
 }
 
-void planetPrefs::setLightShade() {
+void PrefsTheme::setLightShade() {
     setThemeShade(240, 240, 240);
 }
 
 // The name of the shade is set first, so that the shade writes the name of what it shows.
-void planetPrefs::setModernThemeColours() {
-    step("setModernThemeColours", [&] {
+void PrefsTheme::setModernThemeColours() {
+    window_.step("setModernThemeColours", [&] {
         const bool classic = context_.services.buttonFaceColour() == kClassicButtonFace;
         context_.store.setValue(&Settings::skinTheme,
                                 classic ? QStringLiteral("dark") : QStringLiteral("light"));
@@ -66,8 +74,8 @@ void planetPrefs::setModernThemeColours() {
     });
 }
 
-void planetPrefs::setThemeColour() {
-    step("setThemeColour", [&] {
+void PrefsTheme::setThemeColour() {
+    window_.step("setThemeColour", [&] {
         SystemServices &services = context_.services;
         const bool themed = services.themeActive();
         if (themed) {
@@ -76,35 +84,30 @@ void planetPrefs::setThemeColour() {
             context_.store.setValue(&Settings::skinTheme, QStringLiteral("dark"));
             setDarkShade();
         }
-        menuEntry(QStringLiteral("mnuDark"))
-            ->setText(themed ? QStringLiteral("Dark Theme Enable")
-                             : QStringLiteral("Dark Theme Enabled"));
-        menuEntry(QStringLiteral("mnuLight"))
-            ->setText(themed ? QStringLiteral("Light Theme Enabled")
-                             : QStringLiteral("Light Theme Enable"));
+        setEntry("mnuDark", themed ? QStringLiteral("Dark Theme Enable")
+                                   : QStringLiteral("Dark Theme Enabled"));
+        setEntry("mnuLight", themed ? QStringLiteral("Light Theme Enabled")
+                                    : QStringLiteral("Light Theme Enable"));
         lastButtonFaceColour_ = services.buttonFaceColour();
     });
 }
 
 // Nothing is redrawn while the system's look stays as it was.
-void planetPrefs::themeTimer_Timer() {
-    step("themeTimer_Timer", [&] {
+void PrefsTheme::themeTimer_Timer() {
+    window_.step("themeTimer_Timer", [&] {
         if (context_.services.buttonFaceColour() != lastButtonFaceColour_)
             setThemeColour();
     });
 }
 
-void planetPrefs::chooseShade(bool dark) {
-    QAction *autoEntry = menuEntry(QStringLiteral("mnuAuto"));
-    autoEntry->setText(kAutoOff);
-    autoEntry->setChecked(false);
-    menuEntry(QStringLiteral("mnuDark"))
-        ->setText(dark ? QStringLiteral("Dark Theme Enabled")
-                       : QStringLiteral("Dark Theme Enable"));
-    menuEntry(QStringLiteral("mnuLight"))
-        ->setText(dark ? QStringLiteral("Light Theme Enable")
-                       : QStringLiteral("Light Theme Enabled"));
-    themeTimer.stop();
+void PrefsTheme::chooseShade(bool dark) {
+    setEntry("mnuAuto", kAutoOff);
+    window_.help().menuEntry(QStringLiteral("mnuAuto"))->setChecked(false);
+    setEntry("mnuDark",
+             dark ? QStringLiteral("Dark Theme Enabled") : QStringLiteral("Dark Theme Enable"));
+    setEntry("mnuLight",
+             dark ? QStringLiteral("Light Theme Enable") : QStringLiteral("Light Theme Enabled"));
+    themeTimer_.stop();
     context_.store.setValue(&Settings::skinTheme,
                             dark ? QStringLiteral("dark") : QStringLiteral("light"));
     if (dark)
@@ -113,25 +116,25 @@ void planetPrefs::chooseShade(bool dark) {
         setLightShade();
 }
 
-void planetPrefs::mnuLight_Click() {
-    step("mnuLight_Click", [&] { chooseShade(false); });
+void PrefsTheme::mnuLight_Click() {
+    window_.step("mnuLight_Click", [&] { chooseShade(false); });
 }
 
-void planetPrefs::mnuDark_Click() {
-    step("mnuDark_Click", [&] { chooseShade(true); });
+void PrefsTheme::mnuDark_Click() {
+    window_.step("mnuDark_Click", [&] { chooseShade(true); });
 }
 
 // The message comes first; the menu changes once the user has closed it.
-void planetPrefs::mnuAuto_Click() {
-    step("mnuAuto_Click", [&] {
-        QAction *autoEntry = menuEntry(QStringLiteral("mnuAuto"));
-        if (themeTimer.isActive()) {
+void PrefsTheme::mnuAuto_Click() {
+    window_.step("mnuAuto_Click", [&] {
+        QAction *autoEntry = window_.help().menuEntry(QStringLiteral("mnuAuto"));
+        if (themeTimer_.isActive()) {
             context_.services.messageBox(
                 QStringLiteral("Automatic Theme Selection is now Disabled"), programTitle(),
                 MsgIcon::None, MsgButtons::Ok);
             autoEntry->setText(kAutoOff);
             autoEntry->setChecked(false);
-            themeTimer.stop();
+            themeTimer_.stop();
         } else {
             context_.services.messageBox(
                 QStringLiteral("Auto Theme Selection Enabled. If the o/s theme changes the "
@@ -140,25 +143,25 @@ void planetPrefs::mnuAuto_Click() {
                 programTitle(), MsgIcon::None, MsgButtons::Ok);
             autoEntry->setText(kAutoOn);
             autoEntry->setChecked(true);
-            themeTimer.start();
+            themeTimer_.start();
             setThemeColour();
         }
     });
 }
 
 // Each step on its own, so that one control that refuses a colour does not stop the others.
-void planetPrefs::setThemeShade(int red, int green, int blue) {
-    ErrorTrap trap(context_.services, kShadeSite);
+void PrefsTheme::setThemeShade(int red, int green, int blue) {
+    ErrorTrap trap = window_.trap("setThemeShade");
     shade_ = QColor(red, green, blue);
     trap.step([&] { refreshPalettes(); });
     trap.step([&] {
         const bool dark = red == kDarkRed;
-        menuEntry(QStringLiteral("mnuDark"))->setChecked(dark);
-        menuEntry(QStringLiteral("mnuLight"))->setChecked(!dark);
+        window_.help().menuEntry(QStringLiteral("mnuDark"))->setChecked(dark);
+        window_.help().menuEntry(QStringLiteral("mnuLight"))->setChecked(!dark);
         if (dark)
-            setIconImagesDark();
+            window_.setIconImagesDark();
         else
-            setIconImagesLight();
+            window_.setIconImagesLight();
     });
     trap.step([&] {
         context_.store.set(&Settings::skinTheme, context_.store.value(&Settings::skinTheme));
@@ -167,20 +170,21 @@ void planetPrefs::setThemeShade(int red, int green, int blue) {
 
 // The colours of the window come from two choices, the shade and the font's colour; every
 // control is given the roles that are its own, and follows the window in the rest.
-void planetPrefs::refreshPalettes() {
+void PrefsTheme::refreshPalettes() {
     if (shade_.isValid()) {
         // The window and its buttons, check boxes, labels and frames take the shade.
-        QPalette window;
-        window.setColor(QPalette::Window, shade_);
-        window.setColor(QPalette::Button, shade_);
-        setPalette(window);
+        QPalette shaded;
+        shaded.setColor(QPalette::Window, shade_);
+        shaded.setColor(QPalette::Button, shade_);
+        window_.setPalette(shaded);
     }
-    auto *about = control<QPlainTextEdit>("txtAboutText");
-    for (QWidget *w : findChildren<QWidget *>()) {
+    auto *about = window_.control<QPlainTextEdit>(Ctl::txtAboutText);
+    const QColor &text = window_.fonts().textColour();
+    for (QWidget *w : window_.findChildren<QWidget *>()) {
         QPalette own;
-        if (textColour_.isValid() && isTextControl(w) && !qobject_cast<QPushButton *>(w)) {
-            own.setColor(QPalette::WindowText, textColour_);
-            own.setColor(QPalette::Text, textColour_);
+        if (text.isValid() && PrefsFonts::isTextControl(w) && !qobject_cast<QPushButton *>(w)) {
+            own.setColor(QPalette::WindowText, text);
+            own.setColor(QPalette::Text, text);
         }
         // Lists draw with the button colour but keep the system's; text boxes keep their
         // background, except the About text, which lies on the window.
@@ -192,4 +196,4 @@ void planetPrefs::refreshPalettes() {
     }
 }
 
-} // namespace nerith
+} // namespace nerith::prefs

@@ -9,17 +9,21 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 
 #include "placement/Placement.h"
 #include "prefs/PrefsBinder.h"
+#include "prefs/PrefsFonts.h"
+#include "prefs/PrefsHelp.h"
+#include "prefs/PrefsLive.h"
+#include "prefs/PrefsPosition.h"
+#include "prefs/PrefsResize.h"
+#include "prefs/PrefsTheme.h"
 #include "prefs/PrefsWidgets.h"
 #include "prefs/TabButton.h"
 #include "prefs/Tooltips.h"
 #include "settings/SettingsStore.h"
-#include "system/ErrorTrap.h"
 #include "widget/WidgetContext.h"
 
 namespace nerith {
@@ -28,7 +32,6 @@ using namespace prefs;
 
 namespace {
 
-constexpr int kPositionIntervalMs = 10000;
 constexpr int kInitialSliderValue = 100;
 
 // The built-in picture of a tab button, shown where its icon file is missing: the caption's
@@ -52,44 +55,53 @@ QImage builtInPicture(const TabRow &row) {
 
 } // namespace
 
-planetPrefs::planetPrefs(WidgetContext &context, Placement &placement, Hooks hooks,
+planetPrefs::planetPrefs(WidgetContext &context, Placement &placement,
                          quint32 &lastButtonFaceColour)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , context_(context)
     , placement_(placement)
-    , hooks_(std::move(hooks))
-    , lastButtonFaceColour_(lastButtonFaceColour)
-    , binder_(std::make_unique<PrefsBinder>(context.store, [this] {
-        // The user's first change makes something to save.
-        if (QWidget *save = control("btnSave"))
-            save->setEnabled(true);
-    })) {
+    , controls_(std::size_t(Ctl::Count), nullptr)
+    , tabs_(tabRows().size())
+    , binder_(std::make_unique<PrefsBinder>(context.store)) {
     setObjectName(QStringLiteral("planetPrefs"));
     setWindowTitle(QStringLiteral("Nerith Preferences"));
     setMouseTracking(true);
     twips_.setScale(placement_.screen().twipsPerPixelX, placement_.screen().twipsPerPixelY);
     TabButton::installAccessibility();
-    positionTimer.setInterval(kPositionIntervalMs);
-    positionTimer.setTimerType(Qt::CoarseTimer);
-    connect(&positionTimer, &QTimer::timeout, this, [this] { writePrefsPosition(); });
-    setUpThemeTimer();
     setFixedSize(twips_.pixelsX(kDesignClientWidth), twips_.pixelsY(kDesignClientHeight));
     createTabs();
     createControls();
-    bindControls();
-    connectButtons();
-    buildMenu();
+    live_ = std::make_unique<PrefsLive>(*this, context_, placement_);
+    fonts_ = std::make_unique<PrefsFonts>(*this, context_);
+    help_ = std::make_unique<PrefsHelp>(*this, context_, placement_);
+    theme_ = std::make_unique<PrefsTheme>(*this, context_, lastButtonFaceColour);
+    resizer_ = std::make_unique<CornerResize>(*this);
+    position_ = std::make_unique<PrefsPosition>(*this, context_, placement_);
+    connect(binder_.get(), &PrefsBinder::userChanged, this, &planetPrefs::enableSave);
+    connect(binder_.get(), &PrefsBinder::controlChanged, this,
+            [this](const ControlRow &row) {
+                if (row.handler)
+                    row.handler(*this);
+            });
 }
 
 planetPrefs::~planetPrefs() = default;
 
+ErrorTrap planetPrefs::trap(const char *procedure, std::optional<int> line) const {
+    return ErrorTrap(context_.services, kPrefsModule.site(procedure), line);
+}
+
 TabButton *planetPrefs::tabButton(Tab tab) const {
-    return tabButtons_.value(tab);
+    return tabs_[std::size_t(tab)].button;
 }
 
 QGroupBox *planetPrefs::contentFrame(Tab tab) const {
-    return contentFrames_.value(tab);
+    return tabs_[std::size_t(tab)].frame;
+}
+
+QWidget *planetPrefs::innerFrame(Tab tab) const {
+    return tabs_[std::size_t(tab)].inner;
 }
 
 // The button row first, then the content frames: the keyboard reaches them in that order.
@@ -108,94 +120,70 @@ void planetPrefs::createTabs() {
         button->pressedPicture()->setPicture(builtIn);
         connect(button, &TabButton::activated, this,
                 [this, tab = row.tab] { picButtonMouseUpEvent(tab); });
-        tabButtons_.insert(row.tab, button);
-        for (QWidget *part :
-             {static_cast<QWidget *>(button), static_cast<QWidget *>(button->caption()),
-              static_cast<QWidget *>(button->picture()),
-              static_cast<QWidget *>(button->pressedPicture())})
-            controls_.insert(part->objectName(), part);
+        tabs_[std::size_t(row.tab)].button = button;
     }
-}
-
-void planetPrefs::createControls() {
     for (const TabRow &row : tabRows()) {
         auto *frame = new QGroupBox(QString::fromLatin1(row.frameCaption), this);
         frame->setObjectName(QString::fromLatin1(row.frame));
         frame->setMouseTracking(true);
-        frame->installEventFilter(this);
-        contentFrames_.insert(row.tab, frame);
-        controls_.insert(frame->objectName(), frame);
         twips_.place(frame, {kContentLeft, kContentTop, kDesignClientWidth - 300 - kContentLeft,
                              row.fixedHeight});
+        TabParts &parts = tabs_[std::size_t(row.tab)];
+        parts.frame = frame;
         if (row.innerFrame) {
-            auto *inner = new QWidget(frame);
-            inner->setObjectName(QString::fromLatin1(row.innerFrame));
-            controls_.insert(inner->objectName(), inner);
+            parts.inner = new QWidget(frame);
+            parts.inner->setObjectName(QString::fromLatin1(row.innerFrame));
         }
         frame->hide();
     }
-    setframeHeights();
+}
 
-    QString pendingCaption;
-    QLabel *pendingLabel = nullptr;
+void planetPrefs::createControls() {
+    setframeHeights();
     for (const ControlRow &row : controlRows()) {
         QWidget *parent = this;
-        if (row.parent)
-            parent = control(QLatin1String(row.parent));
+        if (row.parent != Ctl::None)
+            parent = control(row.parent);
         else if (row.tab != Tab::None)
-            parent = tabRow(row.tab).innerFrame ? control(QLatin1String(tabRow(row.tab).innerFrame))
-                                                : contentFrame(row.tab);
+            parent = innerFrame(row.tab) ? innerFrame(row.tab) : contentFrame(row.tab);
         QWidget *widget = createControl(row, parent);
         widget->setObjectName(QString::fromLatin1(row.name));
         twips_.place(widget, row.rect);
-        controls_.insert(widget->objectName(), widget);
-        // A caption names the control after it, for the keyboard and for assistive technology.
-        const QString caption = controlCaption(row);
-        if (row.kind == Kind::Caption) {
-            pendingCaption = caption.trimmed();
-            pendingLabel = static_cast<QLabel *>(widget);
-            continue;
-        }
-        if (caption.isEmpty() && pendingLabel) {
-            widget->setAccessibleName(pendingCaption);
-            pendingLabel->setBuddy(widget);
-        } else if (!caption.isEmpty()) {
-            widget->setAccessibleName(QString(caption).remove(u'&').trimmed());
-        }
-        pendingLabel = nullptr;
+        controls_[std::size_t(row.id)] = widget;
+        nameForAssistiveTechnology(row, widget);
+        if (row.field)
+            binder_->bind(row, widget);
+        else if (row.handler)
+            connectHandler(row, widget);
+        if (row.hiddenAtStart)
+            widget->hide();
     }
-    control("txtPrefsFontCurrentSize")->hide();
-    control("lblCurrentFontsTab")->hide();
-    control("chkEnableResizing")->hide();
-    watchHelpAndMenus();
 }
 
-// The windows that show a balloon when the mouse rests on them, those that open the window's
-// menu on a right click, and those whose mouse moves uncover the About text's scroll bar.
-void planetPrefs::watchHelpAndMenus() {
-    auto *about = control<QPlainTextEdit>("txtAboutText");
-    for (const TabRow &row : tabRows()) {
-        helpOwners_ << contentFrame(row.tab);
-        menuOwners_ << contentFrame(row.tab);
-        if (row.innerFrame) {
-            helpOwners_ << control(QLatin1String(row.innerFrame));
-            menuOwners_ << control(QLatin1String(row.innerFrame));
-        }
+// A caption names the control after it, for the keyboard and for assistive technology.
+void planetPrefs::nameForAssistiveTechnology(const ControlRow &row, QWidget *widget) {
+    const QString caption = controlCaption(row);
+    if (row.kind == Kind::Caption)
+        return;
+    const ControlRow *before = &row == controlRows().data() ? nullptr : &row - 1;
+    if (caption.isEmpty() && before && before->kind == Kind::Caption) {
+        widget->setAccessibleName(controlCaption(*before).trimmed());
+        static_cast<QLabel *>(control(before->id))->setBuddy(widget);
+    } else if (!caption.isEmpty()) {
+        widget->setAccessibleName(QString(caption).remove(u'&').trimmed());
     }
-    menuOwners_.remove(contentFrame(Tab::Position));
-    for (const BalloonRow &b : balloonRows())
-        helpOwners_ << control(QLatin1String(b.control));
-    QSet<QObject *> watched = helpOwners_ + menuOwners_;
-    watched << contentFrame(Tab::Position) << about << about->viewport()
-            << control("fraScrollbarCover");
-    for (QObject *o : std::as_const(watched)) {
-        static_cast<QWidget *>(o)->setMouseTracking(true);
-        o->installEventFilter(this);
-    }
-    // The About text's own edit menu gives way to the window's.
-    about->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(about, &QWidget::customContextMenuRequested, this,
-            [this, about](QPoint at) { popUpMenu(about->mapToGlobal(at)); });
+}
+
+// The controls without a setting that act: buttons, the link and the corner-resizing box.
+void planetPrefs::connectHandler(const ControlRow &row, QWidget *widget) {
+    const auto run = [this, handler = row.handler] { handler(*this); };
+    if (auto *link = qobject_cast<LinkLabel *>(widget))
+        connect(link, &LinkLabel::activated, this, run);
+    else if (auto *box = qobject_cast<QCheckBox *>(widget))
+        // Toggled, not clicked: assistive technology ticks the box without a click.
+        connect(box, &QCheckBox::toggled, this, run);
+    else if (auto *button = qobject_cast<QPushButton *>(widget))
+        connect(button, &QPushButton::clicked, this, run);
 }
 
 QWidget *planetPrefs::createControl(const ControlRow &row, QWidget *parent) {
@@ -215,7 +203,6 @@ QWidget *planetPrefs::createControl(const ControlRow &row, QWidget *parent) {
     case Kind::LinkLabel: {
         auto *link = new LinkLabel(parent);
         link->setText(caption);
-        connect(link, &LinkLabel::activated, this, [this] { lblGitHub_DblClick(); });
         return link;
     }
     case Kind::Frame: {
@@ -230,8 +217,10 @@ QWidget *planetPrefs::createControl(const ControlRow &row, QWidget *parent) {
     }
     case Kind::CheckBox:
         return new CheckBox(caption, parent);
-    case Kind::List:
-        return new QComboBox(parent);
+    case Kind::List: {
+        auto *list = new QComboBox(parent);
+        return list;
+    }
     case Kind::Slider: {
         auto *slider = new QSlider(Qt::Horizontal, parent);
         slider->setRange(row.minimum, row.maximum);
@@ -259,84 +248,38 @@ QWidget *planetPrefs::createControl(const ControlRow &row, QWidget *parent) {
     return new QWidget(parent);
 }
 
-void planetPrefs::bindControls() {
-    // The controls whose change acts on the widget; the others only wait for Save.
-    static const QHash<QString, void (planetPrefs::*)()> kHandlers = {
-        {QStringLiteral("chkShowTaskbar"), &planetPrefs::chkShowTaskbar_Click},
-        {QStringLiteral("chkEnableBalloonTooltips"), &planetPrefs::chkEnableBalloonTooltips_Click},
-        {QStringLiteral("chkIgnoreMouse"), &planetPrefs::chkIgnoreMouse_Click},
-        {QStringLiteral("chkGaugeFunctions"), &planetPrefs::chkGaugeFunctions_Click},
-        {QStringLiteral("cmbScrollWheelDirection"), &planetPrefs::cmbScrollWheelDirection_Click},
-        {QStringLiteral("cmbAspectHidden"), &planetPrefs::cmbAspectHidden_Click},
-        {QStringLiteral("cmbDebug"), &planetPrefs::cmbDebug_Click},
-        {QStringLiteral("cmbWidgetPosition"), &planetPrefs::cmbWidgetPosition_Click},
-        {QStringLiteral("chkPreventDragging"), &planetPrefs::chkPreventDragging_Click},
-        {QStringLiteral("chkWidgetHidden"), &planetPrefs::chkWidgetHidden_Click},
-        {QStringLiteral("sliGaugeSize"), &planetPrefs::sliGaugeSize_Change},
-        {QStringLiteral("sliOpacity"), &planetPrefs::sliOpacity_Change},
-    };
-    for (const ControlRow &row : controlRows()) {
-        if (!row.field)
-            continue;
-        const auto handler = kHandlers.value(QLatin1String(row.name));
-        binder_->bind(row, control(QLatin1String(row.name)),
-                      handler ? std::function<void()>([this, handler] { (this->*handler)(); })
-                              : std::function<void()>());
-    }
-}
-
-void planetPrefs::connectButtons() {
-    static const QHash<QString, void (planetPrefs::*)()> kButtons = {
-        {QStringLiteral("btnSave"), &planetPrefs::btnSave_Click},
-        {QStringLiteral("btnCancel"), &planetPrefs::btnCancel_Click},
-        {QStringLiteral("btnHelp"), &planetPrefs::btnHelp_Click},
-        {QStringLiteral("btnOpenFile"), &planetPrefs::btnOpenFile_Click},
-        {QStringLiteral("btnDefaultEditor"), &planetPrefs::btnDefaultEditor_Click},
-        {QStringLiteral("btnDonate"), &planetPrefs::btnDonate_Click},
-        {QStringLiteral("btnFacebook"), &planetPrefs::btnFacebook_Click},
-        {QStringLiteral("btnUpdate"), &planetPrefs::btnUpdate_Click},
-        {QStringLiteral("btnAboutDebugInfo"), &planetPrefs::btnAboutDebugInfo_Click},
-        {QStringLiteral("btnPrefsFont"), &planetPrefs::btnPrefsFont_Click},
-    };
-    for (auto it = kButtons.cbegin(); it != kButtons.cend(); ++it) {
-        connect(control<QPushButton>(it.key().toLatin1().constData()), &QPushButton::clicked, this,
-                [this, click = it.value()] { (this->*click)(); });
-    }
-    // Toggled, not clicked: assistive technology ticks the box without a click.
-    connect(control<QCheckBox>("chkEnableResizing"), &QCheckBox::toggled, this,
-            [this] { chkEnableResizing_Click(); });
+void planetPrefs::enableSave() {
+    control(Ctl::btnSave)->setEnabled(true);
 }
 
 void planetPrefs::Form_Load() {
     step("Form_Load", [&] {
-        resizingEnabled_ = false;
+        resizer_->reset();
         prefsCurrentHeight_ = 0;
         iconResolution_ = 600;
         context_.store.setValue(&Settings::formXPos, QString());
         context_.store.setValue(&Settings::formYPos, QString());
-        writtenX_.clear();
-        writtenY_.clear();
+        position_->forgetWritten();
         prefsLoaded_ = true;
-        control("btnSave")->setEnabled(false);
-        readPrefsPosition();
+        control(Ctl::btnSave)->setEnabled(false);
+        position_->readPrefsPosition();
         setframeHeights();
-        setPrefsTooltips();
+        help_->setPrefsTooltips();
         populatePrefsComboBoxes();
         adjustPrefsControls();
-        adjustPrefsTheme();
+        theme_->adjustPrefsTheme();
         positionPrefsFramesButtons();
         showLastTab();
         loadPrefsAboutText();
-        if (isVisible())
-            positionTimer.start();
+        position_->startTimerIfShown();
     });
 }
 
 void planetPrefs::Form_Unload() {
     prefsLoaded_ = false;
-    writePrefsPosition();
+    position_->writePrefsPosition();
     modTooltips::DestroyToolTip();
-    positionTimer.stop();
+    position_->stopTimer();
     hide();
 }
 
@@ -362,54 +305,33 @@ void planetPrefs::keyPressEvent(QKeyEvent *event) {
 }
 
 void planetPrefs::contextMenuEvent(QContextMenuEvent *event) {
-    popUpMenu(event->globalPos());
+    help_->popUpMenu(event->globalPos());
 }
 
-// The cover of the About text's scroll bar: the bar shows while the mouse is over the text, and
-// hides again over the window's background or the About frame.
+void planetPrefs::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    resizer_->Form_Resize();
+}
+
+void planetPrefs::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    position_->moved();
+}
+
+void planetPrefs::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    position_->startTimerIfShown();
+}
+
+void planetPrefs::hideEvent(QHideEvent *event) {
+    position_->stopTimer();
+    QWidget::hideEvent(event);
+}
+
+// Over the window's own background the About text's scroll bar hides again.
 void planetPrefs::mouseMoveEvent(QMouseEvent *event) {
-    control("fraScrollbarCover")->show();
+    help_->showScrollBarCover(true);
     QWidget::mouseMoveEvent(event);
-}
-
-bool planetPrefs::eventFilter(QObject *watched, QEvent *event) {
-    QWidget *cover = control("fraScrollbarCover");
-    auto *about = control<QPlainTextEdit>("txtAboutText");
-    switch (event->type()) {
-    case QEvent::MouseMove:
-        if (watched == contentFrame(Tab::About))
-            cover->show();
-        else if (watched == about || watched == about->viewport() || watched == cover)
-            cover->hide();
-        if (helpOwners_.contains(watched)) {
-            // Over the owner itself, not over one of its controls that passed the move on.
-            auto *owner = static_cast<QWidget *>(watched);
-            if (!owner->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
-                showBalloon(owner);
-            // A frame has no use for the move; passed on to the frame round it, it would give
-            // that frame's balloon instead.
-            if (menuOwners_.contains(watched) || watched == contentFrame(Tab::Position))
-                return true;
-        }
-        break;
-    case QEvent::FocusIn:
-        // Reading the text from the keyboard shows where in it one is.
-        if (watched == about)
-            cover->hide();
-        break;
-    case QEvent::ContextMenu:
-        // The outer Position frame has no menu of its own, and passes on none.
-        if (watched == contentFrame(Tab::Position))
-            return true;
-        if (menuOwners_.contains(watched)) {
-            popUpMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace nerith

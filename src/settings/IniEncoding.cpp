@@ -1,5 +1,7 @@
 #include "settings/IniEncoding.h"
 
+#include <algorithm>
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -106,6 +108,18 @@ QByteArray encode(const QString &text, Encoding encoding) {
         break;
     }
     return codepage::systemHasAnsiCodePage() ? codepage::encodeAnsi(text) : encodeUtf8(text);
+}
+
+bool looksLikeUnmarkedUtf16(const QByteArray &bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return false;
+    qsizetype nulAt[2] = {0, 0};
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\0')
+            ++nulAt[i % 2];
+    }
+    const qsizetype pairs = bytes.size() / 2;
+    return pairs > 0 && 2 * std::max(nulAt[0], nulAt[1]) >= pairs;
 }
 
 Encoding encodingToWrite(const QString &text, Encoding readAs) {

@@ -26,6 +26,11 @@ struct DecodedText {
 DecodedText decode(const QByteArray &bytes);
 QByteArray encode(const QString &text, Encoding encoding);
 
+// Whether bytes without a byte-order mark look like UTF-16 (a NUL byte in every other place for
+// at least half of the text), which no other encoding of an INI file holds: such a file cannot
+// be read, and a rewrite would mangle it.
+bool looksLikeUnmarkedUtf16(const QByteArray &bytes);
+
 // The encoding a rewrite of `text` needs: a file in the Windows code page that would lose
 // characters becomes UTF-16, which the system's own profile functions read and keep.
 Encoding encodingToWrite(const QString &text, Encoding readAs);

@@ -3,27 +3,21 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QThread>
 
 #include "settings/IniEncoding.h"
 #include "settings/IniFile.h"
-#include "system/FileLock.h"
+#include "system/AtomicFile.h"
 #include "system/Platform.h"
 
 namespace nerith {
 
 namespace {
 
-constexpr int kLockTimeoutMs = 2000;
-// A temporary file older than this cannot belong to a write still under way.
-constexpr qint64 kStaleTemporarySeconds = 60;
 constexpr QFileDevice::Permissions kOwnerOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions kOwnerOnlyFile =
@@ -91,55 +85,19 @@ FileText readFileText(const QString &file) {
                              : QStringLiteral("larger than %1 bytes").arg(kMaxSettingsFileSize);
         return result;
     }
+    if (ini::looksLikeUnmarkedUtf16(bytes)) {
+        result.kind = FileKind::Refused;
+        result.problem = QStringLiteral("UTF-16 without a byte-order mark (NUL bytes in every "
+                                        "other place); it is neither read nor written");
+        return result;
+    }
     result.decoded = ini::decode(bytes);
     return result;
 }
 
-WriteResult failed(const QString &file, const QString &reason) {
+WriteResult failed(const QString &file, const QString &reason, bool lockedElsewhere = false) {
     reportOnce(file, reason);
-    return {false, reason};
-}
-
-// Temporary files of the atomic rewrite are named after the file with six more characters.
-void removeStaleTemporaries(const QString &folder, const QString &fileName) {
-    const QRegularExpression temporary(
-        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(fileName)));
-    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-kStaleTemporarySeconds);
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo &entry : entries) {
-        if (temporary.match(entry.fileName()).hasMatch() && !entry.isSymLink() &&
-            entry.lastModified().toUTC() < staleBefore)
-            QFile::remove(entry.absoluteFilePath());
-    }
-}
-
-// The rewrite itself; the caller holds the file's lock.
-// One attempt at the rewrite; the caller holds the file's lock.
-bool rewriteOnce(const QString &file, const FileText &before, const QByteArray &bytes, QString *why,
-                 bool *renameFailed) {
-    // The temporary file sits beside the target and replaces it by a rename, so a crash at
-    // any point leaves either the old file or the new one. In a folder the user cannot write,
-    // a file that can be written is rewritten in place rather than lost.
-    QSaveFile out(file);
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *why = out.errorString();
-        return false;
-    }
-    if (before.kind == FileKind::Missing)
-        out.setPermissions(kOwnerOnlyFile);
-    // Unbuffered, a short write (disk full) shows in the count; QSaveFile's own buffered
-    // flush can miss it and would then rename a truncated file into place.
-    if (out.write(bytes) != bytes.size()) {
-        *why = out.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    if (out.commit())
-        return true;
-    *why = out.errorString();
-    *renameFailed = out.error() == QFileDevice::RenameError;
-    return false;
+    return {false, reason, lockedElsewhere};
 }
 
 // The rewrite itself; the caller holds the file's lock. Where a reader that holds the file
@@ -149,15 +107,21 @@ WriteResult rewrite(const QString &file, const FileText &before, const QString &
     constexpr int kRenameAttempts = 10, kRenamePauseMs = 20;
     const ini::Encoding encoding = ini::encodingToWrite(updated, before.decoded.encoding);
     const QByteArray bytes = ini::encode(updated, encoding);
-    QString why;
+    // A new file is its user's alone; in a folder the user cannot write, a file that can be
+    // written is rewritten in place rather than lost.
+    const atomicfile::Options options{
+        .permissions = before.kind == FileKind::Missing
+                           ? std::optional<QFileDevice::Permissions>(kOwnerOnlyFile)
+                           : std::nullopt,
+        .inPlaceInReadOnlyFolder = true};
     for (int attempt = 1;; ++attempt) {
-        bool renameFailed = false;
-        if (rewriteOnce(file, before, bytes, &why, &renameFailed)) {
+        const atomicfile::Outcome outcome = atomicfile::replace(file, bytes, options);
+        if (outcome.ok) {
             reportedProblems().remove(file);
             return {};
         }
-        if (!renameFailed || attempt == kRenameAttempts)
-            return failed(file, why);
+        if (!outcome.renameFailed || attempt == kRenameAttempts)
+            return failed(file, outcome.reason);
         QThread::msleep(kRenamePauseMs);
     }
 }
@@ -179,15 +143,17 @@ SettingsLocation getToolSettingsFile(const QString &appDataFolder) {
             created.close();
         }
     }
-    removeStaleTemporaries(location.folder, QFileInfo(location.file).fileName());
+    atomicfile::removeStaleTemporaries(location.file);
     return location;
 }
 
 std::optional<QString> readSettingsText(const QString &file) {
-    // Where an open reader keeps a writer from replacing the file, reads wait for the writers.
+    // Where an open reader keeps a writer from replacing the file, a read keeps out of a write
+    // under way when it can; it never waits, and a writer that finds the file open tries its
+    // rename again.
     std::optional<FileLock> lock;
     if (platform::openReadersBlockReplacing())
-        lock.emplace(file, kLockTimeoutMs);
+        lock.emplace(file, 0);
     FileText text = readFileText(file);
     if (text.kind == FileKind::Refused)
         reportOnce(file, text.problem);
@@ -202,11 +168,11 @@ QString fGetINISetting(const QString &section, const QString &key, const QString
     return text ? ini::readValue(*text, section, key) : QString();
 }
 
-WriteResult updateINISettings(const QString &section, const QString &file,
-                              const std::function<QList<KeyWrite>(const KeyReader &now)> &plan) {
-    const FileLock lock(file, kLockTimeoutMs);
+WriteResult updateINISettings(const QString &section, const QString &file, const WritePlan &plan,
+                              const FileLock &lock) {
     if (lock.state() == FileLock::State::TimedOut)
-        return failed(file, QStringLiteral("another copy of the program holds the settings lock"));
+        return failed(file, QStringLiteral("another copy of the program holds the settings lock"),
+                      true);
     const FileText before = readFileText(file);
     if (before.kind == FileKind::Refused)
         return failed(file, before.problem); // writing now would lose what the file holds
@@ -221,9 +187,15 @@ WriteResult updateINISettings(const QString &section, const QString &file,
     return rewrite(file, before, updated);
 }
 
+WriteResult updateINISettings(const QString &section, const QString &file, const WritePlan &plan,
+                              int lockWaitMs) {
+    return updateINISettings(section, file, plan, FileLock(file, lockWaitMs));
+}
+
 WriteResult putINISettings(const QString &section, const QList<KeyWrite> &writes,
-                           const QString &file) {
-    return updateINISettings(section, file, [&](const KeyReader &) { return writes; });
+                           const QString &file, int lockWaitMs) {
+    return updateINISettings(
+        section, file, [&](const KeyReader &) { return writes; }, lockWaitMs);
 }
 
 bool sPutINISetting(const QString &section, const QString &key, const std::optional<QString> &value,

@@ -31,10 +31,19 @@ void SettingsStore::locate(const QString &appDataFolder) {
 
 void SettingsStore::load() {
     readSettingsFile(settings_, section_, file_);
+    for (const auto &[key, value] : std::as_const(pending_)) {
+        if (key->readAtStart)
+            settings_.*key->field = value.value_or(QString());
+    }
 }
 
 void SettingsStore::validate() {
+    const Settings before = settings_;
     validateInputs(settings_);
+    for (const SettingKey &key : settingKeys()) {
+        if (before.*key.field != settings_.*key.field)
+            Q_EMIT changed(key);
+    }
 }
 
 double SettingsStore::number(SettingField field) const {
@@ -42,7 +51,10 @@ double SettingsStore::number(SettingField field) const {
 }
 
 void SettingsStore::setValue(SettingField field, const QString &value) {
+    if (settings_.*field == value)
+        return;
     settings_.*field = value;
+    Q_EMIT changed(settingKey(field));
 }
 
 bool SettingsStore::set(SettingField field, const QString &value) {
@@ -50,47 +62,107 @@ bool SettingsStore::set(SettingField field, const QString &value) {
 }
 
 bool SettingsStore::set(const QList<Change> &changes) {
-    QList<KeyWrite> writes;
+    QList<Pending> writes;
     QList<const SettingKey *> changedKeys;
     for (const auto &[field, value] : changes) {
         const SettingKey &key = settingKey(field);
-        writes.append({key.keyName(), value});
+        writes.append({&key, value});
         if (settings_.*field != value)
             changedKeys.append(&key);
         settings_.*field = value;
     }
-    const bool written = bool(putINISettings(section_, writes, file_));
+    keepPending(writes);
+    const bool written = flushPendingWrites();
     for (const SettingKey *key : changedKeys)
         Q_EMIT changed(*key);
     return written;
 }
 
 bool SettingsStore::remove(SettingField field) {
-    return sPutINISetting(section_, settingKey(field).keyName(), std::nullopt, file_);
+    keepPending({{&settingKey(field), std::nullopt}});
+    return flushPendingWrites();
 }
 
 QString SettingsStore::read(SettingField field) const {
-    return fGetINISetting(section_, settingKey(field).keyName(), file_);
+    return read(QList<SettingField>{field}).constFirst();
 }
 
 QStringList SettingsStore::read(const QList<SettingField> &fields) const {
     const std::optional<QString> text = readSettingsText(file_);
     QStringList values;
-    for (SettingField field : fields)
-        values << (text ? ini::readValue(*text, section_, settingKey(field).keyName()) : QString());
+    for (SettingField field : fields) {
+        if (const std::optional<QString> *pending = pendingValue(field))
+            values << pending->value_or(QString());
+        else
+            values << (text ? ini::readValue(*text, section_, settingKey(field).keyName())
+                            : QString());
+    }
     return values;
 }
 
 bool SettingsStore::update(
     const std::function<QList<std::pair<SettingField, std::optional<QString>>>(const Reader &now)>
         &plan) {
-    return bool(updateINISettings(section_, file_, [&](const KeyReader &now) {
-        QList<KeyWrite> writes;
-        const Reader byField = [&](SettingField field) { return now(settingKey(field).keyName()); };
-        for (const auto &[field, value] : plan(byField))
-            writes.append({settingKey(field).keyName(), value});
+    return writeWithPending(takeLock(), [&](const Reader &now) {
+        QList<Pending> writes;
+        for (const auto &[field, value] : plan(now))
+            writes.append({&settingKey(field), value});
         return writes;
-    }));
+    });
+}
+
+bool SettingsStore::flushPendingWrites() {
+    return pending_.isEmpty() || writeWithPending(takeLock(), {});
+}
+
+bool SettingsStore::writeWithPending(const FileLock &lock, const Plan &plan) {
+    const WriteResult result = updateINISettings(
+        section_, file_,
+        [&](const KeyReader &now) {
+            QList<KeyWrite> writes;
+            for (const auto &[key, value] : std::as_const(pending_))
+                writes.append({key->keyName(), value});
+            if (plan) {
+                const Reader byField = [&](SettingField field) {
+                    return now(settingKey(field).keyName());
+                };
+                for (const auto &[key, value] : plan(byField))
+                    writes.append({key->keyName(), value});
+            }
+            return writes;
+        },
+        lock);
+    writeProblem_ = result.reason;
+    if (result)
+        pending_.clear();
+    else if (result.lockedElsewhere && !pending_.isEmpty())
+        lockWaiter_.wait(file_);
+    return result.ok;
+}
+
+FileLock SettingsStore::takeLock() {
+    return lockWaiter_.take(file_, int(lockDeadline_.remainingTime()));
+}
+
+void SettingsStore::keepPending(const QList<Pending> &writes) {
+    for (const Pending &write : writes) {
+        const auto same = [&](const Pending &p) { return p.first == write.first; };
+        pending_.removeIf(same);
+        pending_.append(write);
+    }
+}
+
+const std::optional<QString> *SettingsStore::pendingValue(SettingField field) const {
+    for (const auto &[key, value] : pending_) {
+        if (key->field == field)
+            return &value;
+    }
+    return nullptr;
+}
+
+void SettingsStore::lockFreed(FileLock &&lock) {
+    if (!pending_.isEmpty())
+        writeWithPending(lock, {});
 }
 
 } // namespace nerith

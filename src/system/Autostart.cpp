@@ -1,8 +1,12 @@
 #include "system/Autostart.h"
 
+#include <cstdio>
+
 #include <QDir>
-#include <QSaveFile>
 #include <QSettings>
+
+#include "system/AtomicFile.h"
+#include "system/Platform.h"
 
 namespace nerith::autostart {
 
@@ -21,25 +25,42 @@ QString execArgument(const QString &program) {
     return quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("%%"));
 }
 
+// A string value keeps a backslash, a tab and a carriage return only escaped.
+QString stringValue(const QString &text) {
+    QString escaped = text;
+    return escaped.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'\t', QStringLiteral("\\t"))
+        .replace(u'\r', QStringLiteral("\\r"));
+}
+
 #ifndef Q_OS_WIN
+// The entry runs a command at every login: it is replaced whole or not at all, and only its
+// user may change it, whatever the umask. A failure is told on standard error, since the
+// preferences' Save says nothing of it.
 bool writeFile(const QString &path, const QString &text) {
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    constexpr QFileDevice::Permissions kEntryPermissions =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+        QFileDevice::ReadOther;
+    atomicfile::Outcome outcome;
+    if (QDir().mkpath(QFileInfo(path).path())) {
+        atomicfile::removeStaleTemporaries(path);
+        outcome = atomicfile::replace(path, text.toUtf8(), {.permissions = kEntryPermissions});
+    } else {
+        outcome = {false, QStringLiteral("its folder cannot be made"), false};
+    }
+    if (!outcome.ok)
+        std::fprintf(stderr, "nerith: %s: the start-at-login entry was not written: %s\n",
+                     qUtf8Printable(QDir::toNativeSeparators(path)),
+                     qUtf8Printable(outcome.reason));
+    return outcome.ok;
 }
 #endif
 
 } // namespace
 
 QString xdgEntryPath(const QString &name) {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || QDir::isRelativePath(config))
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/autostart/") + name + QStringLiteral(".desktop");
+    return platform::appDataFolder() + QStringLiteral("/autostart/") + name +
+           QStringLiteral(".desktop");
 }
 
 QString xdgEntryText(const QString &program, bool on) {
@@ -48,12 +69,14 @@ QString xdgEntryText(const QString &program, bool on) {
                           "Type=Application\n"
                           "Name=Nerith\n"
                           "Comment=One planet on your desktop\n"
+                          "TryExec=%4\n"
                           "Exec=%1\n"
                           "Icon=nerith\n"
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=%2\n"
                           "Hidden=%3\n")
-        .arg(execArgument(program), state, on ? QStringLiteral("false") : QStringLiteral("true"));
+        .arg(execArgument(program), state, on ? QStringLiteral("false") : QStringLiteral("true"),
+             stringValue(program));
 }
 
 bool write(const QString &name, const QString &program, bool on) {

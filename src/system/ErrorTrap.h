@@ -36,6 +36,13 @@ struct ErrorSite {
     const char *module;
 };
 
+// A module of the program, whose procedures' errors name it.
+struct ErrorModule {
+    ModuleKind kind;
+    const char *name;
+    constexpr ErrorSite site(const char *procedure) const { return {procedure, kind, name}; }
+};
+
 // A procedure that counts its lines adds " on line N" to the message.
 QString errorMessage(int number, const QString &description, const ErrorSite &site,
                      std::optional<int> line = std::nullopt);

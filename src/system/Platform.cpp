@@ -1,10 +1,27 @@
 #include "system/Platform.h"
 
+#include <QDir>
+
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #endif
 
 namespace nerith::platform {
+
+QString appDataFolder() {
+#ifdef Q_OS_WIN
+    QString folder = qEnvironmentVariable("APPDATA");
+#elif defined(Q_OS_MACOS)
+    QString folder = QDir::homePath() + QStringLiteral("/Library/Application Support");
+#else
+    QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (folder.isEmpty() || QDir::isRelativePath(folder))
+        folder = QDir::homePath() + QStringLiteral("/.config");
+#endif
+    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
+        folder.chop(1);
+    return folder;
+}
 
 #ifdef Q_OS_WIN
 

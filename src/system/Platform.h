@@ -16,6 +16,11 @@ QString helpFileRelativePath();
 // meanwhile (Windows, unless the reader shares it for deletion): readers then take the lock.
 bool openReadersBlockReplacing();
 
+// The user's roaming application-data folder, without a trailing separator: on Windows the
+// roaming AppData folder, on Linux the configuration folder of the XDG rules. Empty when it
+// cannot be found.
+QString appDataFolder();
+
 // The menu entries that name the system's own file manager and help viewer.
 QString revealInFileManagerCaption();
 QString openHelpCaption();

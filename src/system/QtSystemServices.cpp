@@ -1,12 +1,15 @@
 #include "system/QtSystemServices.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+
+#include "system/Platform.h"
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -15,7 +18,8 @@
 
 namespace nerith {
 
-QtSystemServices::QtSystemServices() = default;
+QtSystemServices::QtSystemServices(const QString &programFolder)
+    : sounds_(programFolder) {}
 QtSystemServices::~QtSystemServices() = default;
 
 MsgAnswer QtSystemServices::messageBox(const QString &text, const QString &title, MsgIcon icon,
@@ -87,18 +91,7 @@ void QtSystemServices::playSound(const QString &path) {
 }
 
 QString QtSystemServices::appDataFolder() {
-#ifdef Q_OS_WIN
-    QString folder = qEnvironmentVariable("APPDATA");
-#elif defined(Q_OS_MACOS)
-    QString folder = QDir::homePath() + QStringLiteral("/Library/Application Support");
-#else
-    QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (folder.isEmpty() || QDir::isRelativePath(folder))
-        folder = QDir::homePath() + QStringLiteral("/.config");
-#endif
-    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
-        folder.chop(1);
-    return folder;
+    return platform::appDataFolder();
 }
 
 QString QtSystemServices::environmentVariable(const QString &name) {
@@ -110,6 +103,15 @@ QString QtSystemServices::environmentVariable(const QString &name) {
         value = QDir::homePath();
 #endif
     return value;
+}
+
+QString QtSystemServices::homeFolder() {
+    return QDir::homePath();
+}
+
+QString QtSystemServices::createEmptyFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ? QString() : file.errorString();
 }
 
 QSize QtSystemServices::primaryScreenSize() {

@@ -4,13 +4,15 @@
 
 #include "system/SoundPlayer.h"
 #include "system/SystemServices.h"
+#include "system/WindowHints.h"
 
 namespace nerith {
 
 // The services of the real desktop, through Qt.
 class QtSystemServices : public SystemServices {
 public:
-    QtSystemServices();
+    // `programFolder` holds the program and the modules it loads.
+    explicit QtSystemServices(const QString &programFolder);
     ~QtSystemServices() override;
 
     MsgAnswer messageBox(const QString &text, const QString &title, MsgIcon icon,
@@ -20,6 +22,8 @@ public:
     void playSound(const QString &path) override;
     QString appDataFolder() override;
     QString environmentVariable(const QString &name) override;
+    QString homeFolder() override;
+    QString createEmptyFile(const QString &path) override;
     QSize primaryScreenSize() override;
     QPointF logicalDotsPerInch() override;
     QList<QRect> screenGeometries() override;
@@ -31,6 +35,7 @@ public:
     quint32 buttonFaceColour() override;
     // The start-with-the-session entry (QtStartup.cpp).
     bool savestring(const QString &name, const QString &program, bool on) override;
+    WindowSystem &windowSystem() override { return windowSystem_; }
 
 private:
 #ifndef Q_OS_WIN
@@ -39,6 +44,7 @@ private:
     QObject processes_; // owns the openers still running
 #endif
     SoundPlayer sounds_;
+    QtWindowSystem windowSystem_;
 };
 
 } // namespace nerith

@@ -2,15 +2,12 @@
 
 #include <cstdio>
 
-#include <QCoreApplication>
-
 namespace nerith {
 
 void SoundPlayer::play(const QString &path) {
     if (!loadTried_) {
         loadTried_ = true;
-        library_.setFileName(QCoreApplication::applicationDirPath() +
-                             QStringLiteral("/nerith_sound"));
+        library_.setFileName(programFolder_ + QStringLiteral("/modules/nerith_sound"));
         const auto make = reinterpret_cast<SoundSinkFactory>(library_.resolve(kSoundSinkFactory));
         if (make)
             sink_.reset(make());

@@ -17,10 +17,14 @@ namespace nerith {
 // first sound. Without that library the program stays silent and says so once.
 class SoundPlayer {
 public:
+    // The sound library is looked for in `programFolder`.
+    explicit SoundPlayer(const QString &programFolder)
+        : programFolder_(programFolder) {}
     void play(const QString &path);
 
-#ifndef Q_OS_WIN
 private:
+    QString programFolder_;
+#ifndef Q_OS_WIN
     bool loadTried_ = false;
     QLibrary library_;
     std::unique_ptr<SoundSink> sink_;

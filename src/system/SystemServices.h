@@ -13,6 +13,8 @@
 
 namespace nerith {
 
+class WindowSystem;
+
 enum class MsgIcon { None, Information, Exclamation, Critical };
 enum class MsgButtons { Ok, YesNo };
 enum class MsgAnswer { Ok, Yes, No };
@@ -68,6 +70,11 @@ public:
     virtual QString appDataFolder() = 0;
 
     virtual QString environmentVariable(const QString &name) = 0;
+    // The user's home folder.
+    virtual QString homeFolder() = 0;
+
+    // Makes an empty file where none is; the reason when it cannot, else empty text.
+    virtual QString createEmptyFile(const QString &path) = 0;
 
     // The primary screen in device-independent pixels, and its logical dots per inch.
     virtual QSize primaryScreenSize() = 0;
@@ -81,7 +88,9 @@ public:
 
     // The entry `name` that starts `program` with the user's session, or, when `on` is false,
     // the same entry switched off: on Windows a value of the current user's Run key, elsewhere
-    // an XDG autostart entry. Returns whether the entry was written.
+    // an XDG autostart entry. Where the running program's own file can be known, the entry
+    // names that file rather than `program`. Returns whether the entry was written; a failure
+    // is told on standard error.
     virtual bool savestring(const QString &name, const QString &program, bool on) = 0;
 
     // The font dialog, opening on `initial`: the font chosen, or nothing when cancelled. It
@@ -92,6 +101,9 @@ public:
     // (red in the lowest byte).
     virtual bool themeActive() = 0;
     virtual quint32 buttonFaceColour() = 0;
+
+    // What the widget's windows need of the window system beyond Qt.
+    virtual WindowSystem &windowSystem() = 0;
 };
 
 } // namespace nerith

@@ -302,3 +302,37 @@ bool setInputRegion(QWindow &, const QRegion &) {
 #endif
 
 } // namespace nerith::platform
+
+namespace nerith {
+
+Qt::WindowFlags QtWindowSystem::taskbarFlags(bool entry) {
+    return platform::taskbarFlags(entry);
+}
+
+void QtWindowSystem::setTaskbarEntry(QWindow &window, bool entry) {
+    platform::setTaskbarEntry(window, entry);
+}
+
+void QtWindowSystem::setWidgetWindowType(QWindow &window, bool belowOrAbove, bool taskbarEntry) {
+    platform::setWidgetWindowType(window, belowOrAbove, taskbarEntry);
+}
+
+void QtWindowSystem::showOnAllWorkspaces(QWindow &window) {
+    platform::showOnAllWorkspaces(window);
+}
+
+void QtWindowSystem::refuseAttention(QWindow &window, const QByteArray &eventType,
+                                     const void *message) {
+    platform::refuseAttention(window, eventType, message);
+}
+
+std::unique_ptr<QAbstractNativeEventFilter>
+QtWindowSystem::watchShowingDesktop(std::function<void(bool showing)> onChange) {
+    return std::make_unique<platform::ShowingDesktopWatch>(std::move(onChange));
+}
+
+bool QtWindowSystem::setInputRegion(QWindow &window, const QRegion &region) {
+    return platform::setInputRegion(window, region);
+}
+
+} // namespace nerith

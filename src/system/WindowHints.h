@@ -5,18 +5,14 @@
 #include <QAbstractNativeEventFilter>
 #include <QtCore/qnamespace.h>
 
+#include "system/WindowSystem.h"
+
 class QByteArray;
 class QRegion;
 class QWindow;
 
-// What the widget's top-level windows need of the platform beyond Qt.
-//
-// The taskbar: Windows takes a tool window for one without a taskbar button, while on X11
-// panels follow the window manager's skip states and a changed window type alone is not enough.
-//
-// The input region: only the painted pixels should catch the mouse. Windows lets clicks on
-// fully transparent pixels of a layered window through by itself; X11 has an input shape of
-// its own, which leaves the window's drawing unclipped.
+// The window system of the desktop the program runs on: X11 calls where it is X11, Windows'
+// own behaviour there (see WindowSystem for what each one is for).
 namespace nerith::platform {
 
 // The window type flags for a window with a taskbar entry, or without one.
@@ -64,3 +60,20 @@ private:
 bool setInputRegion(QWindow &window, const QRegion &region);
 
 } // namespace nerith::platform
+
+namespace nerith {
+
+class QtWindowSystem final : public WindowSystem {
+public:
+    Qt::WindowFlags taskbarFlags(bool entry) override;
+    void setTaskbarEntry(QWindow &window, bool entry) override;
+    void setWidgetWindowType(QWindow &window, bool belowOrAbove, bool taskbarEntry) override;
+    void showOnAllWorkspaces(QWindow &window) override;
+    void refuseAttention(QWindow &window, const QByteArray &eventType,
+                         const void *message) override;
+    std::unique_ptr<QAbstractNativeEventFilter>
+    watchShowingDesktop(std::function<void(bool showing)> onChange) override;
+    bool setInputRegion(QWindow &window, const QRegion &region) override;
+};
+
+} // namespace nerith

@@ -13,9 +13,7 @@
 namespace nerith {
 
 namespace {
-constexpr ErrorSite site(const char *procedure) {
-    return {procedure, ModuleKind::Form, "helpForm"};
-}
+constexpr ErrorModule kModule{ModuleKind::Form, "helpForm"};
 } // namespace
 
 HelpForm::HelpForm(WidgetContext &context)
@@ -32,7 +30,7 @@ HelpForm::HelpForm(WidgetContext &context)
 }
 
 bool HelpForm::Form_Load() {
-    return ErrorTrap(context_.services, site("Form_Load")).step([&] {
+    return ErrorTrap(context_.services, kModule.site("Form_Load")).step([&] {
         const QString path = context_.programFolder + QStringLiteral("/resources/images/help.png");
         // A dense screen gets the picture with twice the pixels, drawn at the same size.
         const QString twin = devicePixelRatioF() > 1 ? sharperTwin(path) : QString();

@@ -92,11 +92,7 @@ void ImageList::queueReport(const Decoded &decoded) {
     // Reported after the paint that found it: a message box inside a paint would be painted
     // over and asked for again.
     QMetaObject::invokeMethod(
-        &reports_,
-        [this, decoded] {
-            if (onDecodeFailure)
-                onDecodeFailure(AppError(decoded.errorNumber, decoded.error));
-        },
+        this, [this, decoded] { Q_EMIT decodeFailed(decoded.errorNumber, decoded.error); },
         Qt::QueuedConnection);
 }
 
@@ -148,11 +144,7 @@ qsizetype ImageList::sourceFor(Entry &e, const QString &key, QSize deviceSize) {
             s.decoding = std::async(std::launch::async, [this, path, key] {
                              Decoded decoded = decodeFile(path);
                              QMetaObject::invokeMethod(
-                                 &reports_,
-                                 [this, key] {
-                                     if (onPictureReady)
-                                         onPictureReady(key);
-                                 },
+                                 this, [this, key] { Q_EMIT pictureReady(key); },
                                  Qt::QueuedConnection);
                              return decoded;
                          }).share();

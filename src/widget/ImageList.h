@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <future>
 
 #include <QHash>
@@ -12,8 +11,6 @@
 #include <QStringList>
 
 namespace nerith {
-
-class AppError;
 
 // Reads a picture file; throws AppError (file not found, or invalid picture) when it cannot.
 QImage readPicture(const QString &path);
@@ -28,10 +25,11 @@ QString sharperTwin(const QString &path);
 // copy, so repaints at an unchanged size never resample. A file that cannot be decoded is
 // reported, once for its picture however many of its files fail, never from inside a paint, and
 // the next best file, the fallback, or nothing is drawn.
-class ImageList {
+class ImageList : public QObject {
+    Q_OBJECT
 public:
     ImageList();
-    ~ImageList();
+    ~ImageList() override;
     ImageList(const ImageList &) = delete;
     ImageList &operator=(const ImageList &) = delete;
 
@@ -54,10 +52,11 @@ public:
 
     void clear();
 
-    // Told of a file that could not be decoded, once, after the paint that found it.
-    std::function<void(const AppError &)> onDecodeFailure;
-    // Told when a larger file decoded in the background can now be drawn.
-    std::function<void(const QString &key)> onPictureReady;
+Q_SIGNALS:
+    // A file could not be decoded: told once, after the paint that found it.
+    void decodeFailed(int errorNumber, const QString &description);
+    // A larger file decoded in the background can now be drawn.
+    void pictureReady(const QString &key);
 
 private:
     struct Decoded {
@@ -88,8 +87,6 @@ private:
     void take(Entry &e, Source &s, Decoded decoded);
     void queueReport(const Decoded &decoded);
 
-    // The context of queued reports; they are dropped when the list goes.
-    QObject reports_;
     QHash<QString, Entry> entries_;
 };
 

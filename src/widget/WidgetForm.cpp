@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QHash>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
@@ -12,13 +13,15 @@
 #include <QWindow>
 
 #include "system/Platform.h"
-#include "system/WindowHints.h"
+#include "system/WindowSystem.h"
 #include "widget/DrawingContext.h"
 
 namespace nerith {
 
-WidgetForm::WidgetForm(ImageList &images, const QString &caption, int width, int height)
+WidgetForm::WidgetForm(ImageList &images, WindowSystem &windowSystem, const QString &caption,
+                       int width, int height)
     : images_(images)
+    , windowSystem_(windowSystem)
     , frameSize_(width, height) {
     widgets_.form_ = this;
     setAttribute(Qt::WA_TranslucentBackground);
@@ -30,8 +33,8 @@ WidgetForm::WidgetForm(ImageList &images, const QString &caption, int width, int
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     applyWindowFlags();
-    showingDesktopWatch_ = std::make_unique<platform::ShowingDesktopWatch>(
-        [this](bool showing) { setDesktopShowing(showing); });
+    showingDesktopWatch_ =
+        windowSystem_.watchShowingDesktop([this](bool showing) { setDesktopShowing(showing); });
 }
 
 WidgetForm::~WidgetForm() {
@@ -73,7 +76,7 @@ void WidgetForm::setDesktopShowing(bool showing) {
 
 void WidgetForm::applyWindowFlags() {
     Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
-    flags |= platform::taskbarFlags(taskbarButton_);
+    flags |= windowSystem_.taskbarFlags(taskbarButton_);
     const StackingLevel shown = stackingLevel_ == StackingLevel::Bottom && desktopShowing_
                                     ? StackingLevel::Top
                                     : stackingLevel_;
@@ -136,9 +139,10 @@ void WidgetForm::moveEvent(QMoveEvent *e) {
 
 void WidgetForm::applyDesktopHints() {
     QWindow &window = *windowHandle();
-    platform::setWidgetWindowType(window, stackingLevel_ != StackingLevel::Normal, taskbarButton_);
-    platform::setTaskbarEntry(window, taskbarButton_);
-    platform::showOnAllWorkspaces(window);
+    windowSystem_.setWidgetWindowType(window, stackingLevel_ != StackingLevel::Normal,
+                                      taskbarButton_);
+    windowSystem_.setTaskbarEntry(window, taskbarButton_);
+    windowSystem_.showOnAllWorkspaces(window);
 }
 
 void WidgetForm::Unload() {
@@ -237,7 +241,7 @@ void WidgetForm::updateInputRegion() {
             [this] {
                 inputRegionPending_ = false;
                 const QRegion inWindow = inputRegion_.translated(-origin_);
-                if (windowHandle() && platform::setInputRegion(*windowHandle(), inWindow))
+                if (windowHandle() && windowSystem_.setInputRegion(*windowHandle(), inWindow))
                     return;
                 // Without an input shape the mask clips the drawing too: what was painted while
                 // an old, smaller one stood is painted again.
@@ -270,8 +274,8 @@ void WidgetForm::mousePressEvent(QMouseEvent *e) {
     // The window's own handlers see every press as a move without a button first, so a drag
     // always starts from the pressed point even when no hover move came before it.
     const QPointF local = e->globalPosition() - QPointF(framePosition());
-    if (!unloaded_ && onMouseMove)
-        onMouseMove(0, shiftMask(e->modifiers()), local.x(), local.y());
+    if (!unloaded_)
+        Q_EMIT mouseMoved(0, shiftMask(e->modifiers()), local.x(), local.y());
     if (WidgetBase *w = widgetAt(at))
         w->events().W_MouseDown(buttonMask(e->button()), shiftMask(e->modifiers()));
 }
@@ -280,14 +284,15 @@ void WidgetForm::mouseMoveEvent(QMouseEvent *e) {
     // Positions are taken from the pointer's screen position and the window's position as last
     // set, so a drag stays exact while the window manager has not caught up with a move yet.
     const QPointF local = e->globalPosition() - QPointF(framePosition());
-    if (!unloaded_ && onMouseMove)
-        onMouseMove(buttonMask(e->buttons()), shiftMask(e->modifiers()), local.x(), local.y());
+    if (!unloaded_)
+        Q_EMIT mouseMoved(buttonMask(e->buttons()), shiftMask(e->modifiers()), local.x(),
+                          local.y());
 }
 
 void WidgetForm::mouseReleaseEvent(QMouseEvent *e) {
     const QPointF at = framePos(e->position());
-    if (!unloaded_ && onMouseUp)
-        onMouseUp(buttonMask(e->button()), shiftMask(e->modifiers()), at.x(), at.y());
+    if (!unloaded_)
+        Q_EMIT mouseReleased(buttonMask(e->button()), shiftMask(e->modifiers()), at.x(), at.y());
 }
 
 void WidgetForm::mouseDoubleClickEvent(QMouseEvent *e) {
@@ -297,8 +302,8 @@ void WidgetForm::mouseDoubleClickEvent(QMouseEvent *e) {
         mousePressEvent(e);
         return;
     }
-    if (!unloaded_ && onDblClick)
-        onDblClick();
+    if (!unloaded_)
+        Q_EMIT doubleClicked();
 }
 
 void WidgetForm::wheelEvent(QWheelEvent *e) {
@@ -325,26 +330,25 @@ void WidgetForm::wheelEvent(QWheelEvent *e) {
 }
 
 void WidgetForm::keyPressEvent(QKeyEvent *e) {
-    if (!unloaded_ && onKeyDown)
-        onKeyDown(keyCode(*e), shiftMask(e->modifiers()));
+    if (!unloaded_)
+        Q_EMIT keyPressed(keyCode(*e), shiftMask(e->modifiers()));
 }
 
 bool WidgetForm::nativeEvent(const QByteArray &eventType, void *message, qintptr *result) {
     if (stackingLevel_ == StackingLevel::Bottom)
         platform::keepAtBottom(eventType, message);
     if (QWindow *window = windowHandle())
-        platform::refuseAttention(*window, eventType, message);
+        windowSystem_.refuseAttention(*window, eventType, message);
     return QWidget::nativeEvent(eventType, message, result);
 }
 
 void WidgetForm::closeEvent(QCloseEvent *e) {
-    if (unloaded_ || !onCloseRequest) {
+    if (unloaded_ || !isSignalConnected(QMetaMethod::fromSignal(&WidgetForm::closeRequested))) {
         QWidget::closeEvent(e);
         return;
     }
-    // The handler decides; it may unload this very form.
     e->ignore();
-    onCloseRequest();
+    Q_EMIT closeRequested();
 }
 
 int buttonMask(Qt::MouseButtons buttons) {

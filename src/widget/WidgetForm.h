@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include <QAbstractNativeEventFilter>
 #include <QHash>
 #include <QRegion>
 #include <QWidget>
@@ -12,9 +13,7 @@
 namespace nerith {
 
 class ImageList;
-namespace platform {
-class ShowingDesktopWatch;
-}
+class WindowSystem;
 
 enum class StackingLevel { Bottom, Normal, Top };
 
@@ -30,7 +29,8 @@ enum class StackingLevel { Bottom, Normal, Top };
 class WidgetForm : public QWidget {
     Q_OBJECT
 public:
-    WidgetForm(ImageList &images, const QString &caption, int width, int height);
+    WidgetForm(ImageList &images, WindowSystem &windowSystem, const QString &caption, int width,
+               int height);
     ~WidgetForm() override;
 
     WidgetCollection &Widgets() { return widgets_; }
@@ -64,16 +64,18 @@ public:
     // so that an event handler of its own may unload it.
     void Unload();
 
-    // The window's own events, with button and modifier masks as the widgets get them.
-    std::function<void(int button, int shift, double x, double y)> onMouseMove, onMouseUp;
-    std::function<void()> onDblClick;
-    std::function<void(int keyCode, int shift)> onKeyDown;
-    // A request from the desktop to close the window (Alt+F4, say); without a handler the
-    // window only hides.
-    std::function<void()> onCloseRequest;
-
     void widgetsChanged();
     void forgetWidget(WidgetBase *widget);
+
+Q_SIGNALS:
+    // The window's own events, with button and modifier masks as the widgets get them.
+    void mouseMoved(int button, int shift, double x, double y);
+    void mouseReleased(int button, int shift, double x, double y);
+    void doubleClicked();
+    void keyPressed(int keyCode, int shift);
+    // The desktop asks to close the window (Alt+F4, say). Unanswered, the window only hides;
+    // a receiver may unload this very form.
+    void closeRequested();
 
 protected:
     bool event(QEvent *e) override;
@@ -100,6 +102,7 @@ private:
     void updateInputRegion();
 
     ImageList &images_;
+    WindowSystem &windowSystem_;
     QSize frameSize_;
     QPoint origin_; // where the native window starts in the frame
     QPoint frame_;  // the frame's position on screen
@@ -119,7 +122,7 @@ private:
     bool placing_ = false;
     StackingLevel stackingLevel_ = StackingLevel::Normal;
     bool desktopShowing_ = false;
-    std::unique_ptr<platform::ShowingDesktopWatch> showingDesktopWatch_;
+    std::unique_ptr<QAbstractNativeEventFilter> showingDesktopWatch_;
     int wheelRemainder_ = 0;
 };
 

@@ -16,27 +16,32 @@
 namespace nerith {
 
 namespace {
-constexpr ErrorSite site(const char *procedure) {
-    return {procedure, ModuleKind::ClassModule, "cfMain"};
-}
+constexpr ErrorModule kModule{ModuleKind::ClassModule, "cfMain"};
 // The planet's form is a square larger than its widget, which holds the planet at any zoom.
 constexpr int kPlanetFormSize = 1200, kPlanetWidgetSize = 1000;
 constexpr int kAboutFormWidth = 350, kAboutFormHeight = 675;
 constexpr int kAboutWidgetWidth = 470, kAboutWidgetHeight = 670;
 
-// The planet that panels and window lists show for the widget's windows.
+// The planet that panels and window lists show for the widget's windows. It is made once: the
+// pictures of every new icon would be kept anew in Qt's pixmap cache, where the window system
+// asks for them, and grow the program at every reload.
 QIcon windowIcon(const QString &programFolder) {
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64})
-        icon.addFile(programFolder + QStringLiteral("/resources/images/icon-%1.png").arg(size),
-                     QSize(size, size));
+    static QString madeFrom;
+    static QIcon icon;
+    if (icon.isNull() || madeFrom != programFolder) {
+        icon = QIcon();
+        madeFrom = programFolder;
+        for (const int size : {16, 32, 48, 64})
+            icon.addFile(programFolder + QStringLiteral("/resources/images/icon-%1.png").arg(size),
+                         QSize(size, size));
+    }
     return icon;
 }
 } // namespace
 
-cfMain::cfMain(WidgetContext &context, Hooks hooks)
+cfMain::cfMain(WidgetContext &context, const PositionSaveGate &gate)
     : context_(context)
-    , hooks_(std::move(hooks)) {}
+    , gate_(gate) {}
 
 cfMain::~cfMain() {
     unloadForms();
@@ -51,30 +56,24 @@ WidgetForm *cfMain::aboutForm() const {
 }
 
 void cfMain::InitAndShowAsFreeForm(int X, int Y, const QString &Caption) {
-    planetForm_ = new WidgetForm(context_.images, Caption, kPlanetFormSize, kPlanetFormSize);
+    WindowSystem &windowSystem = context_.services.windowSystem();
+    planetForm_ = new WidgetForm(context_.images, windowSystem, Caption, kPlanetFormSize,
+                                 kPlanetFormSize);
     planetWidget_ = std::make_unique<cwPlanet>(context_);
     planetForm_->Widgets().add(planetWidget_->Widget(), QStringLiteral("planet widget"), 0, 0,
                                kPlanetWidgetSize, kPlanetWidgetSize);
-    planetForm_->onMouseMove = [this](int b, int s, double x, double y) {
-        planetForm_MouseMove(b, s, x, y);
-    };
-    planetForm_->onMouseUp = [this](int b, int s, double x, double y) {
-        planetForm_MouseUp(b, s, x, y);
-    };
-    planetForm_->onDblClick = [this] { planetForm_DblClick(); };
-    planetForm_->onKeyDown = [this](int k, int s) { planetForm_KeyDown(k, s); };
-    // Closing the widget's window from the desktop closes the widget as its menu does, so the
-    // program never runs on without a window.
-    planetForm_->onCloseRequest = [this] {
-        if (hooks_.quit)
-            hooks_.quit();
-    };
+    connect(planetForm_, &WidgetForm::mouseMoved, this, &cfMain::planetForm_MouseMove);
+    connect(planetForm_, &WidgetForm::mouseReleased, this, &cfMain::planetForm_MouseUp);
+    connect(planetForm_, &WidgetForm::doubleClicked, this, &cfMain::planetForm_DblClick);
+    connect(planetForm_, &WidgetForm::keyPressed, this, &cfMain::planetForm_KeyDown);
+    connect(planetForm_, &WidgetForm::closeRequested, this, &cfMain::quitRequested);
     const QIcon icon = windowIcon(context_.programFolder);
     planetForm_->setWindowIcon(icon);
     planetForm_->Move(X, Y);
     setWindowZordering();
 
-    aboutForm_ = new WidgetForm(context_.images, Caption, kAboutFormWidth, kAboutFormHeight);
+    aboutForm_ =
+        new WidgetForm(context_.images, windowSystem, Caption, kAboutFormWidth, kAboutFormHeight);
     aboutForm_->setWindowIcon(icon);
     aboutWidget_ = std::make_unique<cwAbout>(context_, *aboutForm_);
     aboutForm_->Widgets().add(aboutWidget_->Widget(), QStringLiteral("about"), 0, 0,
@@ -113,7 +112,7 @@ void cfMain::setMainTooltips() {
 }
 
 void cfMain::ChangeToolTipWidgetDefaultSettings() {
-    ErrorTrap(context_.services, site("ChangeToolTipWidgetDefaultSettings")).step([&] {
+    ErrorTrap(context_.services, kModule.site("ChangeToolTipWidgetDefaultSettings")).step([&] {
         const Settings &s = context_.store.settings();
         bool ok = false;
         const float size = s.prefsFontSize.trimmed().toFloat(&ok);
@@ -144,14 +143,14 @@ void cfMain::planetForm_MouseMove(int Button, int, double X, double Y) {
 void cfMain::planetForm_MouseUp(int, int, double, double) {
     if (!planetWidget_ || !planetForm_ || planetWidget_->Locked())
         return;
-    if (hooks_.maySavePosition && !hooks_.maySavePosition())
+    if (!gate_.maySavePosition())
         return;
     context_.store.set({{&Settings::maximiseFormX, positionText(planetForm_->Left())},
                         {&Settings::maximiseFormY, positionText(planetForm_->Top())}});
 }
 
 void cfMain::planetForm_DblClick() {
-    ErrorTrap(context_.services, site("planetForm_DblClick")).step([&] {
+    ErrorTrap(context_.services, kModule.site("planetForm_DblClick")).step([&] {
         const Settings &s = context_.store.settings();
         // "Switch off my functions" switches the double-click command off.
         if (!context_.store.isOn(&Settings::gaugeFunctions))
@@ -187,8 +186,8 @@ void cfMain::getkeypress(int KeyCode, int Shift) {
     shiftPressed_ = Shift != 0;
     if (KeyCode == kKeyShift)
         shiftPressed_ = true;
-    else if (KeyCode == kKeyF5 && hooks_.reload)
-        hooks_.reload();
+    else if (KeyCode == kKeyF5)
+        Q_EMIT reloadRequested();
 }
 
 } // namespace nerith

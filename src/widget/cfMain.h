@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
@@ -14,21 +14,25 @@ class WidgetForm;
 class cwPlanet;
 class cwAbout;
 
+// Asked when a drag of the widget ends whether its position may be saved now (not while the
+// preferences show).
+class PositionSaveGate {
+public:
+    virtual bool maySavePosition() const = 0;
+
+protected:
+    ~PositionSaveGate() = default;
+};
+
 // Owns the two windows of the widget display, the planet's window and the About overlay's,
 // and handles the planet window's own input: dragging, saving the position on release, the
-// double-click command and the keyboard.
-class cfMain {
+// double-click command and the keyboard. A receiver of its requests may unload it: its owner
+// deletes it later, never from inside one of its handlers.
+class cfMain : public QObject {
+    Q_OBJECT
 public:
-    // What the window asks of the program around it.
-    struct Hooks {
-        std::function<void()> reload; // F5
-        std::function<void()> quit;   // the desktop closes the window
-        // Whether a release may save the window's position (not while the preferences show).
-        std::function<bool()> maySavePosition;
-    };
-
-    cfMain(WidgetContext &context, Hooks hooks);
-    ~cfMain();
+    cfMain(WidgetContext &context, const PositionSaveGate &gate);
+    ~cfMain() override;
     cfMain(const cfMain &) = delete;
     cfMain &operator=(const cfMain &) = delete;
 
@@ -54,9 +58,15 @@ public:
     // The last key press came with a modifier: a double-click then opens the file instead.
     bool shiftPressed() const { return shiftPressed_; }
 
+Q_SIGNALS:
+    void reloadRequested(); // F5
+    // The desktop closes the window: the widget closes as its menu's Close does, so that the
+    // program never runs on without a window.
+    void quitRequested();
+
 private:
     WidgetContext &context_;
-    Hooks hooks_;
+    const PositionSaveGate &gate_;
     QPointer<WidgetForm> planetForm_;
     QPointer<WidgetForm> aboutForm_;
     std::unique_ptr<cwPlanet> planetWidget_;

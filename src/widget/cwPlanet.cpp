@@ -29,7 +29,7 @@ cwPlanet::cwPlanet(const WidgetContext &context)
     W.setPaintedArea(planet::paintedRect(zoom_));
     zoomSave_.setSingleShot(true);
     zoomSave_.setInterval(kZoomSaveDelayMs);
-    QObject::connect(&zoomSave_, &QTimer::timeout, [this] { flushZoom(); });
+    connect(&zoomSave_, &QTimer::timeout, this, [this] { flushZoom(); });
 }
 
 cwPlanet::~cwPlanet() {
@@ -92,8 +92,8 @@ void cwPlanet::W_MouseDown(int Button, int) {
     // The menu may reload or close the widget, or open the preferences; another button may
     // start a drag, whose release saves the frame's place.
     flushZoom();
-    if (Button == kRightButton && onContextMenu)
-        onContextMenu();
+    if (Button == kRightButton)
+        Q_EMIT menuRequested();
 }
 
 double cwPlanet::shownOpacity(const SettingsStore &store) {

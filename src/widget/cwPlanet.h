@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QImage>
+#include <QObject>
 #include <QPoint>
 #include <QPointF>
 #include <QString>
@@ -20,7 +20,8 @@ struct WidgetContext;
 // The planet: paints the picture at its zoom and opacity, zooms with Ctrl and the wheel about
 // its middle (saving the new size and place once the wheel stops) and opens the menu on a right
 // click. Dragging belongs to the window.
-class cwPlanet : public WidgetEvents {
+class cwPlanet : public QObject, public WidgetEvents {
+    Q_OBJECT
 public:
     explicit cwPlanet(const WidgetContext &context);
     ~cwPlanet() override;
@@ -54,9 +55,6 @@ public:
     // or reloads and when a mouse button goes down on the planet.
     void flushZoom();
 
-    // What a right click does; the menu sets it.
-    std::function<void()> onContextMenu;
-
     // The opacity the planet shows at for the opacity setting (in percent): never below the
     // lowest the preferences offer, 20 %, or an invisible planet would still catch clicks.
     static double shownOpacity(const SettingsStore &store);
@@ -64,6 +62,10 @@ public:
     // A plain disc that stands in for a planet picture that cannot be read, so that the
     // widget can still be seen and reached.
     static QImage plainPicture();
+
+Q_SIGNALS:
+    // A right click asks for the menu.
+    void menuRequested();
 
 private:
     void keepCentre(WidgetForm &form);

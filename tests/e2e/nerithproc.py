@@ -93,18 +93,19 @@ class Nerith:
             env.update(extra)
         return env
 
-    def spawn(self, args=(), extra_env=None, path_prefix=None):
+    def spawn(self, args=(), extra_env=None, path_prefix=None, preexec=None):
         log = open(self.log_path, "ab")
         return subprocess.Popen([str(self.binary), *args], env=self.environment(extra_env, path_prefix),
                                 cwd=str(self.root), stdin=subprocess.DEVNULL, stdout=log,
-                                stderr=subprocess.STDOUT, start_new_session=True)
+                                stderr=subprocess.STDOUT, start_new_session=True, preexec_fn=preexec)
 
     def start(self, settings=None, first_run=False, raw=None, args=(), env=None, path_prefix=None,
-              wait=True):
-        """Writes the settings (None with no raw bytes: no file at all) and starts the program."""
+              wait=True, preexec=None):
+        """Writes the settings (None with no raw bytes: no file at all) and starts the program;
+        `preexec` runs in the new process before the program (a umask, a limit)."""
         if settings is not None or raw is not None:
             self.write_settings(settings, first_run, raw)
-        self.proc = self.spawn(args, env, path_prefix)
+        self.proc = self.spawn(args, env, path_prefix, preexec)
         if wait:
             self.wid = self.wait_window()
         return self

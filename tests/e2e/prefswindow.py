@@ -63,10 +63,10 @@ def chosen_border(desktop, wid, tab):
     return r + g + b < 200
 
 
-def open_prefs(desktop, nerith, bus, **values):
+def open_prefs(desktop, nerith, bus, preexec=None, **values):
     """Starts the widget on its first run, so the preferences show, and waits for their controls
     and the planet."""
-    nerith.start(settings(**values), first_run=True, env=bus.program_env())
+    nerith.start(settings(**values), first_run=True, env=bus.program_env(), preexec=preexec)
     wid = wait_shown(desktop, nerith)
     bus.wait_objects(lambda objs: ["push button", "Close"] in objs,
                      what="the preferences on the accessibility bus")

@@ -1,14 +1,20 @@
 """Faults found by using and attacking the widget: bad settings files, the shell, the mouse,
 the taskbar, and what the user sees of the About card, the help and the opener."""
 
+import fcntl
 import os
+import re
+import resource
 import shutil
+import signal
 import subprocess
+import time
 
 import pytest
 
-from widgetcase import (CENTRE, ON_PLANET, choose_from_bottom, double_click, open_menu, popup_menus,
-                        settings)
+from prefswindow import open_prefs
+from widgetcase import (CENTRE, LEFT, ON_PLANET, QUIT, TOP, choose_from_bottom, double_click, drag,
+                        open_menu, popup_menus, settings)
 from xdesktop import holds_for, stop_process, wait_for
 
 # Menu entries counted from the bottom (Up from no selection), as in widgetcase.
@@ -23,7 +29,8 @@ def rss_kib(pid):
     return 0
 
 
-@pytest.mark.parametrize("kind", ["fifo", "/dev/zero", "/dev/urandom", "over 1 MiB"])
+@pytest.mark.parametrize("kind", ["fifo", "/dev/zero", "/dev/urandom", "over 1 MiB",
+                                  "UTF-16 without a mark"])
 def test_a_settings_file_that_is_no_file_never_hangs_or_eats_memory(desktop, nerith, kind):
     path = nerith.settings_path
     path.parent.mkdir(parents=True, exist_ok=True)
@@ -31,6 +38,8 @@ def test_a_settings_file_that_is_no_file_never_hangs_or_eats_memory(desktop, ner
         os.mkfifo(path)
     elif kind.startswith("/dev/"):
         path.symlink_to(kind)
+    elif kind.startswith("UTF-16"):
+        path.write_bytes("[Software\\Nerith]\r\nfirstTimeRun=false\r\n".encode("utf-16-le"))
     else:
         path.write_bytes(b"[Software\\Nerith]\r\nfirstTimeRun=false\r\n" + b";" * (1 << 20))
     before = path.lstat()
@@ -40,7 +49,8 @@ def test_a_settings_file_that_is_no_file_never_hangs_or_eats_memory(desktop, ner
     after = path.lstat()
     assert (after.st_mode, after.st_size, after.st_mtime_ns) == (before.st_mode, before.st_size,
                                                                  before.st_mtime_ns)
-    assert "neither read nor written" in nerith.log_tail()
+    # The first run's writes were all refused, with one line that says why.
+    assert nerith.log_tail().count("neither read nor written") == 1, nerith.log_tail()
 
 
 @pytest.mark.parametrize("words, printed", [
@@ -229,6 +239,116 @@ def test_an_opener_that_fails_is_reported(desktop, nerith, tmp_path):
     box = wait_for(lambda: message_boxes(desktop, nerith), what="the failure message")[0]
     desktop.xdotool("windowactivate", "--sync", box, "key", "Return")
     wait_for(lambda: not message_boxes(desktop, nerith), what="the message to close")
+
+
+def age(path, seconds=120):
+    t = time.time() - seconds
+    os.utime(path, (t, t), follow_symlinks=False)
+
+
+def test_start_up_removes_only_the_programs_own_left_over_files(desktop, nerith):
+    folder = nerith.settings_path.parent
+    folder.mkdir(parents=True, exist_ok=True)
+    users = ["settings.ini.backup", "settings.ini.240115", "settings.ini.Ab12Cd"]
+    left_over = "settings.ini.nerith-4242.tmp"
+    for name in users + [left_over]:
+        (folder / name).write_text(f"{name}\n")
+        age(folder / name)
+    nerith.start(settings())
+    nerith.wait_painted(CENTRE)
+    assert not (folder / left_over).exists()
+    for name in users:
+        assert (folder / name).read_text() == f"{name}\n"
+
+
+def hold_lock(nerith):
+    """Takes the settings lock as another copy writing would; closing the file lets it go."""
+    lock = open(f"{nerith.settings_path}.lock", "a+")
+    fcntl.flock(lock, fcntl.LOCK_EX)
+    return lock
+
+
+def lock_files_open(nerith):
+    fds = f"/proc/{nerith.proc.pid}/fd"
+    lock = f"{nerith.settings_path}.lock"
+    return sum(1 for fd in os.listdir(fds) if os.path.realpath(f"{fds}/{fd}") == lock)
+
+
+def thread_count(nerith):
+    return len(os.listdir(f"/proc/{nerith.proc.pid}/task"))
+
+
+def test_drags_while_another_copy_holds_the_lock_are_saved_when_it_lets_go(desktop, nerith):
+    nerith.start(settings())
+    nerith.wait_painted(CENTRE)
+    threads = thread_count(nerith)
+    lock = hold_lock(nerith)
+    try:
+        for step in (1, 2, 3, 4):
+            spot = (LEFT + 25 * step, TOP)
+            assert drag(desktop, nerith.planet_centre(), (25, 0),
+                        until=lambda: nerith.position() == spot), f"not at {spot}: {nerith.position()}"
+        assert nerith.setting("maximiseFormX") == " 200"
+        # One thread waits for the lock, on one open lock file, whatever the number of writes.
+        assert thread_count(nerith) <= threads + 1
+        assert lock_files_open(nerith) == 1
+    finally:
+        lock.close()
+    nerith.wait_setting("maximiseFormX", " 300")
+    wait_for(lambda: lock_files_open(nerith) == 0, what="the lock file to be closed")
+
+
+def limited_file_size(limit):
+    """A process whose writes fail past `limit` bytes, as on a full disk."""
+    def preexec():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, resource.RLIM_INFINITY))
+    return preexec
+
+
+def test_a_drag_on_a_full_disk_is_saved_at_quit_once_there_is_room(desktop, nerith):
+    # The file is larger than the limit; the log of the program stays below it.
+    nerith.start(settings(padding="p" * 4000), preexec=limited_file_size(2048))
+    nerith.wait_painted(CENTRE)
+    assert drag(desktop, CENTRE, (40, 30), until=lambda: nerith.position() == (LEFT + 40, TOP + 30))
+    wait_for(lambda: "File too large" in nerith.log_tail(), what="the failed write to be told")
+    assert nerith.setting("maximiseFormX") == " 200"
+    resource.prlimit(nerith.proc.pid, resource.RLIMIT_FSIZE,
+                     (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+    choose_from_bottom(desktop, nerith, QUIT)
+    assert nerith.proc.wait(timeout=10) == 0, nerith.describe()
+    assert (nerith.setting("maximiseFormX"), nerith.setting("maximiseFormY")) == (" 240", " 180")
+    assert nerith.setting("padding") == "p" * 4000
+
+
+ENTRY = "autostart/NerithMarbleWidget.desktop"
+
+
+def test_the_start_up_entry_names_the_real_program_is_the_users_and_stays_whole(
+        desktop, nerith, bus, program_copy):
+    renamed = program_copy / "my planet"
+    (program_copy / "nerith").rename(renamed)
+    nerith.binary = renamed
+    open_prefs(desktop, nerith, bus, preexec=lambda: os.umask(0))
+    entry = nerith.config_home / ENTRY
+    box = ["check box", "Run this widget at start-up *"]
+    assert bus.press(*box)
+    assert bus.press("push button", "Save")
+    wait_for(entry.exists, what="the autostart entry")
+    text = entry.read_text()
+    assert re.search(r"^TryExec=(.*)$", text, re.M).group(1) == str(renamed)
+    assert re.search(r"^Exec=(.*)$", text, re.M).group(1) == f'"{renamed}"'
+    assert entry.stat().st_mode & 0o777 == 0o644
+    # A new entry that cannot be written leaves the old one whole, and says so once.
+    blocker = entry.parent / f"{entry.name}.nerith-{nerith.proc.pid}.tmp"
+    blocker.mkdir()
+    assert bus.press(*box)
+    assert bus.press("push button", "Save")
+    nerith.wait_setting("startup", "1")
+    wait_for(lambda: "start-at-login entry was not written" in nerith.log_tail(),
+             what="the failure on standard error")
+    assert nerith.log_tail().count("start-at-login entry was not written") == 1
+    assert entry.read_text() == text
 
 
 def test_pictures_removed_under_the_running_widget_are_reported_once(desktop, nerith, program_copy):

@@ -1,5 +1,6 @@
-"""The installed package as a user meets it: the command on the PATH and the desktop entry's
-action. scripts/package.sh --install-test runs these against the installed program."""
+"""The installed package as a user meets it: the command on the PATH, the desktop entry's
+action and the sound module. scripts/package.sh --install-test runs these against the
+installed program."""
 
 import os
 import shlex
@@ -9,11 +10,11 @@ from pathlib import Path
 import pytest
 
 from test_placement import beside, hide_from_the_menu, shows_planet
-from widgetcase import CENTRE, settings
+from widgetcase import CENTRE, LOCK, choose_from_bottom, settings
 from xdesktop import wait_for
 
 COMMAND = Path("/usr/bin/nerith")
-DESKTOP_ENTRY = Path("/usr/share/applications/io.github.nerith_widget.Nerith.desktop")
+DESKTOP_ENTRY = Path("/usr/share/applications/io.github.nerith_widget.nerith.desktop")
 
 pytestmark = pytest.mark.skipif(os.environ.get("NERITH_BIN") != str(COMMAND),
                                 reason="checks the installed package: scripts/package.sh --install-test")
@@ -49,3 +50,13 @@ def test_the_desktop_action_shows_the_hidden_widget(desktop, nerith):
     # The running widget polls the file every 6 s.
     wait_for(lambda: shows_planet(desktop, CENTRE), 15, what="the planet to come back")
     assert nerith.alive()
+
+
+def test_the_installed_program_finds_its_sound_module(desktop, nerith):
+    nerith.start(settings(enableSounds="1"))
+    nerith.wait_painted(CENTRE)
+    # Lock Widget plays its sound before it writes the lock.
+    choose_from_bottom(desktop, nerith, LOCK)
+    nerith.wait_setting("preventDragging", "1")
+    log = nerith.log_path.read_text(errors="replace")
+    assert "no sounds" not in log, log

@@ -2,9 +2,14 @@
 
 import re
 
-from prefswindow import open_prefs, windows
-from widgetcase import CENTRE, LEFT, TOP, drag, hover, tooltip_windows
+import pytest
+
+from prefswindow import open_prefs, wait_shown, windows
+from widgetcase import (CENTRE, LEFT, PREFERENCES, TOP, choose_from_top, drag, hover,
+                        tooltip_windows, wheel)
 from xdesktop import holds_for, wait_for
+
+WHEEL_DOWN = 5
 
 ENTRY = "autostart/NerithMarbleWidget.desktop"
 
@@ -28,6 +33,26 @@ def test_the_size_slider_resizes_the_planet_at_once_and_close_keeps_it(desktop, 
     wait_for(lambda: not windows(desktop, nerith.proc.pid), what="the preferences to close")
     assert holds_for(lambda: nerith.geometry() == grown, 1.0)
     assert nerith.setting("gaugeSize") == "25"
+
+
+@pytest.mark.parametrize("open_while_zooming", [True, False], ids=["open", "closed"])
+def test_save_keeps_the_size_the_wheel_gave(desktop, nerith, bus, open_while_zooming):
+    open_prefs(desktop, nerith, bus, gaugeSize="25", scrollWheelDirection="1")
+    if not open_while_zooming:
+        assert bus.press("push button", "Close")
+        wait_for(lambda: not windows(desktop, nerith.proc.pid), what="the preferences to close")
+    wheel(desktop, CENTRE, WHEEL_DOWN)
+    nerith.wait_setting("gaugeSize", "27")
+    zoomed = nerith.geometry()
+    if not open_while_zooming:
+        choose_from_top(desktop, nerith, PREFERENCES)
+        wait_shown(desktop, nerith)
+    assert bus.press("page tab", "Config.")
+    assert bus.press("check box", "Enable Tooltips on all Controls")
+    assert bus.press("push button", "Save")
+    nerith.wait_setting("enableTooltips", "1")
+    assert nerith.setting("gaugeSize") == "27"
+    assert holds_for(lambda: nerith.geometry() == zoomed, 1.0), "the planet jumped on Save"
 
 
 def test_show_in_taskbar_takes_effect_on_save(desktop, nerith, bus):

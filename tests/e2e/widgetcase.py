@@ -81,6 +81,8 @@ def tooltip_windows(desktop, pid):
 # Entries counted from the bottom of the menu, reached with Up from no selection: the top of
 # the menu changes with the settings (the edit entry), the bottom does not.
 QUIT, HIDE, LOCK, RELOAD = 1, 2, 3, 6
+# Entries counted from the top.
+PREFERENCES = 2
 
 
 def popup_menus(desktop, pid):
@@ -102,4 +104,10 @@ def open_menu(desktop, nerith, point=CENTRE):
 def choose_from_bottom(desktop, nerith, position):
     menu = open_menu(desktop, nerith)
     desktop.xdotool("key", *(["Up"] * position), "Return")
+    wait_for(lambda: not desktop.is_viewable(menu), what="the menu to close")
+
+
+def choose_from_top(desktop, nerith, position):
+    menu = open_menu(desktop, nerith)
+    desktop.xdotool("key", *(["Down"] * position), "Return")
     wait_for(lambda: not desktop.is_viewable(menu), what="the menu to close")

@@ -3,6 +3,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "QtPrinters.h"
 #include "system/Autostart.h"
 
@@ -28,6 +36,8 @@ TEST_F(Autostart, AnEntryStartsTheProgramAndAnOffOneIsHidden) {
     EXPECT_TRUE(on.startsWith(u"[Desktop Entry]\n"));
     EXPECT_TRUE(on.contains(u"\nType=Application\n"));
     EXPECT_TRUE(on.contains(u"\nExec=\"/usr/lib/nerith/nerith\"\n"));
+    // The desktop skips the entry once the program has gone.
+    EXPECT_TRUE(on.contains(u"\nTryExec=/usr/lib/nerith/nerith\n"));
     EXPECT_TRUE(on.contains(u"\nHidden=false\n"));
 
     ASSERT_TRUE(autostart::write("NerithMarbleWidget", "/usr/lib/nerith/nerith", false));
@@ -58,5 +68,37 @@ TEST_F(Autostart, AProgramPathIsQuotedSoThatNothingInItRuns) {
             << entryText().toStdString();
     }
     EXPECT_FALSE(autostart::write("NerithMarbleWidget", "/opt/a\nExec=evil", true));
+    ASSERT_TRUE(autostart::write("NerithMarbleWidget", "/opt/a\\b\tc", true));
+    EXPECT_TRUE(entryText().contains(u"\nTryExec=/opt/a\\\\b\\tc\n")) << entryText().toStdString();
+}
+
+// The entry runs a command at every login: only its user may change it, whatever the umask,
+// and an entry that cannot be written whole (a full disk, here the file-size limit) leaves the
+// old one as it was and nothing beside it.
+TEST_F(Autostart, TheEntryIsTheUsersAndIsReplacedWholeOrNotAtAll) {
+    const mode_t oldMask = ::umask(0);
+    ASSERT_TRUE(autostart::write("NerithMarbleWidget", "/usr/lib/nerith/nerith", true));
+    ::umask(oldMask);
+    const QString path = config.filePath(QStringLiteral("autostart/NerithMarbleWidget.desktop"));
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    const QString before = entryText();
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(autostart::write("NerithMarbleWidget", "/usr/lib/nerith/nerith", false) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not report its failure";
+    EXPECT_EQ(entryText(), before);
+    EXPECT_EQ(QDir(config.filePath(QStringLiteral("autostart"))).entryList(QDir::Files),
+              QStringList{"NerithMarbleWidget.desktop"});
 }
 #endif

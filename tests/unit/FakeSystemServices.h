@@ -1,12 +1,29 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <deque>
 
 #include "system/SystemServices.h"
+#include "system/WindowSystem.h"
 
 namespace nerith::test {
+
+// A window system without window manager, as on the offscreen platform: no taskbar states, no
+// input shape (the window masks itself), no "show desktop".
+class FakeWindowSystem : public WindowSystem {
+public:
+    Qt::WindowFlags taskbarFlags(bool entry) override { return entry ? Qt::Window : Qt::Tool; }
+    void setTaskbarEntry(QWindow &, bool) override {}
+    void setWidgetWindowType(QWindow &, bool, bool) override {}
+    void showOnAllWorkspaces(QWindow &) override {}
+    void refuseAttention(QWindow &, const QByteArray &, const void *) override {}
+    std::unique_ptr<QAbstractNativeEventFilter> watchShowingDesktop(std::function<void(bool)>) override {
+        return nullptr;
+    }
+    bool setInputRegion(QWindow &, const QRegion &) override { return false; }
+};
 
 // Records every call and answers from scripts, so that logic can be tested without a display.
 class FakeSystemServices : public SystemServices {
@@ -28,6 +45,7 @@ public:
     QStringList soundsPlayed;
     QString appData;
     QMap<QString, QString> environment;
+    QString home = QStringLiteral("/home/someone");
     QSize screenSize{1920, 1080};
     QPointF dpi{96, 96};
     QList<QRect> screens; // empty: one screen of screenSize at the origin
@@ -64,6 +82,12 @@ public:
     void playSound(const QString &path) override { soundsPlayed << path; }
     QString appDataFolder() override { return appData; }
     QString environmentVariable(const QString &name) override { return environment.value(name); }
+    QString homeFolder() override { return home; }
+    // Made for real: the tests give folders of their own.
+    QString createEmptyFile(const QString &path) override {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ? QString() : file.errorString();
+    }
     QSize primaryScreenSize() override { return screenSize; }
     QPointF logicalDotsPerInch() override { return dpi; }
     QList<QRect> screenGeometries() override {
@@ -81,6 +105,8 @@ public:
         fontAnswers.pop_front();
         return answer;
     }
+    WindowSystem &windowSystem() override { return windowSystemFake; }
+    FakeWindowSystem windowSystemFake;
     bool themeActive() override { return themeIsActive; }
     quint32 buttonFaceColour() override { return buttonFace; }
     QString openFileName(const OpenFileRequest &request) override {

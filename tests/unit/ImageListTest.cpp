@@ -32,8 +32,10 @@ protected:
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
         damaged.write(good.read(200));
         damaged.close();
-        images.onDecodeFailure = [this](const AppError &e) { failures << QString(e.what()); };
-        images.onPictureReady = [this](const QString &key) { ready << key; };
+        QObject::connect(&images, &ImageList::decodeFailed,
+                         [this](int, const QString &description) { failures << description; });
+        QObject::connect(&images, &ImageList::pictureReady,
+                         [this](const QString &key) { ready << key; });
         images.addFile("planet", path("nerith.png"),
                        {.otherSizes = {path("nerith-143.png"), path("nerith-285.png"),
                                        path("nerith@2x.png"), path("absent.png")},

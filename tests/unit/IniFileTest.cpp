@@ -1,3 +1,4 @@
+#include <QStringEncoder>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -150,6 +151,33 @@ TEST(IniFile, DecodesUtf8AndKeepsInvalidBytes) {
     const QByteArray file = "[S]\r\njunk=" + junk + "\r\na=1\r\n";
     const QString edited = ini::writeValue(decode(file), "S", "a", QStringLiteral("é"));
     EXPECT_EQ(encode(edited), "[S]\r\njunk=" + junk + "\r\na=\xC3\xA9\r\n");
+}
+
+// UTF-16 that lost its byte-order mark is told from the 8-bit encodings by its NUL bytes in
+// every other place; a stray NUL in 8-bit text, or UTF-16 with its mark, is no such file.
+TEST(IniFile, UnmarkedUtf16IsToldByItsNulBytes) {
+    const QString ascii = QStringLiteral("[Software\\Nerith]\r\nopacity=90\r\n");
+    const QString cjk = QStringLiteral(u"[S]\r\nprefsFont=日本語のフォント名\r\n");
+    const auto utf16 = [](QStringConverter::Encoding e, const QString &t) {
+        return QByteArray(QStringEncoder(e).encode(t));
+    };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool utf16;
+    } cases[] = {
+        {"UTF-16LE", utf16(QStringConverter::Utf16LE, ascii), true},
+        {"UTF-16BE", utf16(QStringConverter::Utf16BE, ascii), true},
+        {"UTF-16LE, mostly CJK", utf16(QStringConverter::Utf16LE, cjk), true},
+        {"UTF-16LE, odd length", utf16(QStringConverter::Utf16LE, ascii) + "x", true},
+        {"UTF-16LE with its mark", "\xFF\xFE" + utf16(QStringConverter::Utf16LE, ascii), false},
+        {"UTF-16BE with its mark", "\xFE\xFF" + utf16(QStringConverter::Utf16BE, ascii), false},
+        {"UTF-8", ascii.toUtf8(), false},
+        {"a stray NUL", QByteArray("[S]\r\na=1\0\r\n", 11), false},
+        {"empty", QByteArray(), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ini::looksLikeUnmarkedUtf16(c.bytes), c.utf16) << c.name;
 }
 
 TEST(IniFile, BinaryGarbageAndHugeValuesAreHandled) {

@@ -103,7 +103,7 @@ TEST_F(Planet, RightPressOpensTheMenuWhateverTheLock) {
     writeSettings({"ignoreMouse=1", "preventDragging=1", "firstTimeRun=false"});
     cwPlanet *p = start().planetWidget();
     int opened = 0;
-    p->onContextMenu = [&] { ++opened; };
+    QObject::connect(p, &cwPlanet::menuRequested, [&] { ++opened; });
     p->W_MouseDown(kLeftButton, 0);
     EXPECT_EQ(opened, 0);
     p->W_MouseDown(kRightButton, 0);

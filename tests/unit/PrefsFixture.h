@@ -5,6 +5,13 @@
 
 #include "AppFixture.h"
 #include "prefs/Preferences.h"
+#include "prefs/PrefsBinder.h"
+#include "prefs/PrefsFonts.h"
+#include "prefs/PrefsHelp.h"
+#include "prefs/PrefsLive.h"
+#include "prefs/PrefsPosition.h"
+#include "prefs/PrefsResize.h"
+#include "prefs/PrefsTheme.h"
 #include "prefs/planetPrefs.h"
 
 namespace nerith::test {
@@ -21,10 +28,11 @@ protected:
         return a;
     }
     planetPrefs &prefs() { return *app->preferences().window(); }
-    template <typename T> T *control(const char *name) { return prefs().control<T>(name); }
-    QWidget *control(const char *name) { return prefs().control(QLatin1String(name)); }
+    template <typename T> T *control(prefs::Ctl id) { return prefs().control<T>(id); }
+    static const char *nameOf(prefs::Ctl id) { return prefs::controlRow(id).name; }
+    QWidget *control(prefs::Ctl id) { return prefs().control(id); }
     // A control's place in twips, within its container.
-    prefs::TwipsRect twips(const char *name) { return prefs().twips().rect(control(name)); }
+    prefs::TwipsRect twips(prefs::Ctl id) { return prefs().twips().rect(control(id)); }
 
     // The error messages shown so far.
     QStringList reports() const {

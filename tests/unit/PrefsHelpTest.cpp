@@ -12,6 +12,7 @@
 #include "prefs/Tooltips.h"
 
 using namespace nerith;
+using nerith::prefs::Ctl;
 using nerith::modTooltips::FormatTooltipText;
 using nerith::prefs::Tab;
 using nerith::test::PrefsFixture;
@@ -67,25 +68,24 @@ protected:
 TEST_F(PrefsHelp, TooltipsFollowTheirSettingAtOpeningAndSave) {
     startWith({"enableTooltips=0"});
     for (const prefs::ControlRow &row : prefs::controlRows()) {
-        if (qstrcmp(row.name, "lblPosition6") == 0 || !row.tooltip)
+        if (row.keepsTooltip || !row.tooltip)
             continue;
-        if (qstrcmp(row.name, "txtLandscapeHoffset") == 0 ||
-            qstrcmp(row.name, "txtLandscapeVoffset") == 0)
+        if (row.id == Ctl::txtLandscapeHoffset || row.id == Ctl::txtLandscapeVoffset)
             continue; // a locked widget's sampled position may name them
-        EXPECT_TRUE(control(row.name)->toolTip().isEmpty()) << row.name;
+        EXPECT_TRUE(control(row.id)->toolTip().isEmpty()) << row.name;
     }
-    EXPECT_FALSE(control("lblPosition6")->toolTip().isEmpty());
+    EXPECT_FALSE(control(Ctl::lblPosition6)->toolTip().isEmpty());
     EXPECT_EQ(prefs().tabButton(Tab::Window)->toolTip(), u"Opens the Window tab");
     EXPECT_TRUE(prefs().tabButton(Tab::Sounds)->toolTip().isEmpty());
 
     // The box takes effect on Save.
-    control<prefs::CheckBox>("chkEnableTooltips")->click();
-    EXPECT_TRUE(control("btnSave")->toolTip().isEmpty());
-    control<QPushButton>("btnSave")->click();
-    EXPECT_EQ(control("btnSave")->toolTip(), u"Save the changes you have made to the preferences");
+    control<prefs::CheckBox>(Ctl::chkEnableTooltips)->click();
+    EXPECT_TRUE(control(Ctl::btnSave)->toolTip().isEmpty());
+    control<QPushButton>(Ctl::btnSave)->click();
+    EXPECT_EQ(control(Ctl::btnSave)->toolTip(), u"Save the changes you have made to the preferences");
     EXPECT_EQ(prefs().tabButton(Tab::Sounds)->toolTip(), u"Opens the Sounds tab");
     // Long ones are wrapped.
-    for (const QString &line : control("cmbAspectHidden")->toolTip().split(u'\n'))
+    for (const QString &line : control(Ctl::cmbAspectHidden)->toolTip().split(u'\n'))
         EXPECT_LE(line.size(), 50);
 }
 
@@ -104,15 +104,15 @@ TEST_F(PrefsHelp, AFrameShowsOneBalloonWhileTheMouseRestsOnIt) {
     EXPECT_TRUE(waitUntil([&] { return balloon->isVisible(); }));
 
     // Onto a control of the frame: the balloon gives way to the control's own tip.
-    mouse(control("chkGenStartup"), QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    mouse(control(Ctl::chkGenStartup), QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
     EXPECT_FALSE(balloon->isVisible());
     // Another frame replaces it; leaving hides it.
     EXPECT_EQ(modTooltips::balloonOwner(), frame);
-    moveOver(control("fraGeneralInner"));
+    moveOver(prefs().innerFrame(Tab::General));
     EXPECT_NE(modTooltips::currentBalloon(), nullptr);
-    EXPECT_EQ(modTooltips::balloonOwner(), control("fraGeneralInner"));
+    EXPECT_EQ(modTooltips::balloonOwner(), prefs().innerFrame(Tab::General));
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(control("fraGeneralInner"), &leave);
+    QApplication::sendEvent(prefs().innerFrame(Tab::General), &leave);
     EXPECT_FALSE(modTooltips::currentBalloon()->isVisible());
     // Unloading the window takes the balloon with it.
     app->preferences().unload();
@@ -123,37 +123,39 @@ TEST_F(PrefsHelp, EachBalloonFollowsItsSetting) {
     // Tooltips off, balloons on: the frames gated by the balloon setting still explain
     // themselves, the others do not.
     startWith({"enableTooltips=0", "enableBalloonTooltips=1"});
+    planetPrefs &w = prefs();
     const struct {
-        const char *owner;
+        QWidget *owner;
         bool shows;
     } cases[] = {
-        {"fraGeneral", true},
-        {"fraFontsInner", true},
-        {"fraDevelopment", true},
-        {"fraPositionInner", true},
-        {"txtPrefsFontCurrentSize", true},
-        {"fraConfig", false},
-        {"fraSoundsInner", false},
-        {"fraWindow", false},
-        {"fraAbout", false},
-        {"fraPosition", false},
-        {"chkEnableResizing", false},
+        {w.contentFrame(Tab::General), true},
+        {w.innerFrame(Tab::Fonts), true},
+        {w.contentFrame(Tab::Development), true},
+        {w.innerFrame(Tab::Position), true},
+        {control(Ctl::txtPrefsFontCurrentSize), true},
+        {w.contentFrame(Tab::Config), false},
+        {w.innerFrame(Tab::Sounds), false},
+        {w.contentFrame(Tab::Window), false},
+        {w.contentFrame(Tab::About), false},
+        {w.contentFrame(Tab::Position), false},
+        {control(Ctl::chkEnableResizing), false},
     };
     for (const auto &c : cases) {
         modTooltips::DestroyToolTip();
-        moveOver(control(c.owner));
-        EXPECT_EQ(modTooltips::currentBalloon() != nullptr, c.shows) << c.owner;
+        moveOver(c.owner);
+        EXPECT_EQ(modTooltips::currentBalloon() != nullptr, c.shows)
+            << c.owner->objectName().toStdString();
     }
     // The balloon box acts at once, without a Save.
-    control<prefs::CheckBox>("chkEnableBalloonTooltips")->click();
+    control<prefs::CheckBox>(Ctl::chkEnableBalloonTooltips)->click();
     modTooltips::DestroyToolTip();
-    moveOver(control("fraGeneral"));
+    moveOver(prefs().contentFrame(Tab::General));
     EXPECT_EQ(modTooltips::currentBalloon(), nullptr);
 }
 
 TEST_F(PrefsHelp, ARightClickOpensTheWindowsMenu) {
     startWith();
-    QMenu *menu = prefs().prefsMnuPopmenu();
+    QMenu *menu = prefs().help().prefsMnuPopmenu();
     QStringList captions;
     for (QAction *a : menu->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -165,7 +167,7 @@ TEST_F(PrefsHelp, ARightClickOpensTheWindowsMenu) {
         bool opens;
     } cases[] = {
         {&prefs(), true},
-        {control("fraSoundsInner"), true},
+        {prefs().innerFrame(Tab::Sounds), true},
         {prefs().contentFrame(Tab::About), true},
         {prefs().contentFrame(Tab::Position), false},
     };
@@ -178,10 +180,10 @@ TEST_F(PrefsHelp, ARightClickOpensTheWindowsMenu) {
     }
     menu->hide();
     // The About text gives the window's menu, not its own edit menu.
-    auto *about = control<QPlainTextEdit>("txtAboutText");
+    auto *about = control<QPlainTextEdit>(Ctl::txtAboutText);
     Q_EMIT about->customContextMenuRequested(QPoint(5, 5));
     EXPECT_TRUE(menu->isVisible());
     menu->hide();
-    prefs().menuEntry(QStringLiteral("mnuClosePreferences"))->trigger();
+    prefs().help().menuEntry(QStringLiteral("mnuClosePreferences"))->trigger();
     EXPECT_EQ(app->preferences().window(), nullptr);
 }

@@ -8,10 +8,11 @@
 #include <QPushButton>
 
 #include "PrefsFixture.h"
-#include "prefs/PrefsFont.h"
+#include "prefs/PrefsFonts.h"
 #include "prefs/PrefsResize.h"
 
 using namespace nerith;
+using nerith::prefs::Ctl;
 using nerith::test::PrefsFixture;
 
 // The window's look: its two shades and the automatic choice between them, the font the user
@@ -21,11 +22,11 @@ protected:
     static constexpr quint32 kClassicFace = 13160660;
 
     QColor shade() { return prefs().palette().color(QPalette::Window); }
-    QAction *entry(const char *name) { return prefs().menuEntry(QLatin1String(name)); }
+    QAction *entry(const char *name) { return prefs().help().menuEntry(QLatin1String(name)); }
     QStringList captions() {
         return {entry("mnuDark")->text(), entry("mnuLight")->text(), entry("mnuAuto")->text()};
     }
-    void tick() { prefs().themeTimer_Timer(); }
+    void tick() { prefs().theme().themeTimer_Timer(); }
 };
 
 namespace {
@@ -44,10 +45,10 @@ TEST_F(PrefsLook, TheSavedShadeOpensWithItsChecksAndIsWrittenBackUnchanged) {
     for (const auto &c : cases) {
         startWith({QStringLiteral("skinTheme=") + QLatin1String(c.theme)});
         EXPECT_EQ(shade(), c.colour) << c.theme;
-        EXPECT_EQ(control("btnSave")->palette().color(QPalette::Button), c.colour) << c.theme;
+        EXPECT_EQ(control(Ctl::btnSave)->palette().color(QPalette::Button), c.colour) << c.theme;
         EXPECT_EQ(entry("mnuDark")->isChecked(), c.dark) << c.theme;
         EXPECT_EQ(entry("mnuLight")->isChecked(), !c.dark) << c.theme;
-        EXPECT_FALSE(prefs().themeTimer.isActive());
+        EXPECT_FALSE(prefs().theme().following());
         EXPECT_EQ(fileValue(QStringLiteral("skinTheme")), QLatin1String(c.theme));
     }
 }
@@ -69,7 +70,7 @@ TEST_F(PrefsLook, AutomaticSelectionTakesTheShadeOfTheSystemsLook) {
         fake.buttonFace = c.face;
         startWith({c.themed ? "skinTheme=dark" : "skinTheme=light"});
         fake.messages.clear();
-        prefs().mnuAuto_Click();
+        prefs().theme().mnuAuto_Click();
         ASSERT_EQ(fake.messages.size(), 1u);
         EXPECT_TRUE(fake.messages[0].text.startsWith(u"Auto Theme Selection Enabled."));
         EXPECT_EQ(fake.messages[0].buttons, MsgButtons::Ok);
@@ -77,14 +78,14 @@ TEST_F(PrefsLook, AutomaticSelectionTakesTheShadeOfTheSystemsLook) {
         EXPECT_EQ(fileValue(QStringLiteral("skinTheme")), QLatin1String(c.theme));
         EXPECT_EQ(captions(), c.captions + QStringList{kAutoOn});
         EXPECT_TRUE(entry("mnuAuto")->isChecked());
-        EXPECT_TRUE(prefs().themeTimer.isActive());
-        EXPECT_EQ(prefs().themeTimer.interval(), 10000);
+        EXPECT_TRUE(prefs().theme().following());
+        EXPECT_EQ(prefs().theme().themeTimer().interval(), 10000);
     }
 }
 
 TEST_F(PrefsLook, TheTimerFollowsAChangeOfTheSystemsLookAndNothingElse) {
     startWith({"skinTheme=dark"});
-    prefs().mnuAuto_Click();
+    prefs().theme().mnuAuto_Click();
     ASSERT_EQ(shade(), kLight);
     // Unchanged, a tick leaves even a setting written behind the window's back.
     writeSettings({"firstTimeRun=false", "skinTheme=blue"});
@@ -102,14 +103,14 @@ TEST_F(PrefsLook, TheTimerFollowsAChangeOfTheSystemsLookAndNothingElse) {
 
 TEST_F(PrefsLook, ChoosingAShadeEndsAutomaticSelectionAndTurningItOffKeepsTheShade) {
     startWith({"skinTheme=dark"});
-    prefs().mnuAuto_Click();
-    prefs().mnuDark_Click();
-    EXPECT_FALSE(prefs().themeTimer.isActive());
+    prefs().theme().mnuAuto_Click();
+    prefs().theme().mnuDark_Click();
+    EXPECT_FALSE(prefs().theme().following());
     EXPECT_EQ(captions(), (QStringList{"Dark Theme Enabled", "Light Theme Enable", kAutoOff}));
     EXPECT_FALSE(entry("mnuAuto")->isChecked());
     EXPECT_EQ(shade(), kDark);
 
-    prefs().mnuLight_Click();
+    prefs().theme().mnuLight_Click();
     EXPECT_EQ(captions(), (QStringList{"Dark Theme Enable", "Light Theme Enabled", kAutoOff}));
     EXPECT_EQ(shade(), kLight);
     EXPECT_TRUE(entry("mnuLight")->isChecked());
@@ -117,14 +118,14 @@ TEST_F(PrefsLook, ChoosingAShadeEndsAutomaticSelectionAndTurningItOffKeepsTheSha
     EXPECT_EQ(fileValue(QStringLiteral("skinTheme")), u"light");
 
     fake.buttonFace = kClassicFace;
-    prefs().mnuAuto_Click();
+    prefs().theme().mnuAuto_Click();
     ASSERT_EQ(shade(), kDark);
     fake.messages.clear();
-    prefs().mnuAuto_Click();
+    prefs().theme().mnuAuto_Click();
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, u"Automatic Theme Selection is now Disabled");
     EXPECT_EQ(entry("mnuAuto")->text(), kAutoOff);
-    EXPECT_FALSE(prefs().themeTimer.isActive());
+    EXPECT_FALSE(prefs().theme().following());
     EXPECT_EQ(shade(), kDark);
 }
 
@@ -161,14 +162,14 @@ TEST(FontArithmetic, AFaceNameIsCutOnlyWhereThePlatformHasALimit) {
 TEST_F(PrefsLook, ACancelledFontDialogChangesNoControlButWritesTheFourKeys) {
     startWith({"prefsFont=DejaVu Sans", "prefsFontSize=9", "prefsFontItalics=false",
                "prefsFontColour=255"});
-    const QFont before = control("lblGeneral1")->font();
-    prefs().btnPrefsFont_Click();
+    const QFont before = control(Ctl::lblGeneral1)->font();
+    prefs().fonts().btnPrefsFont_Click();
     ASSERT_EQ(fake.fontDialogs.size(), 1u);
     // The dialog opens on its suggested face, at the stored size in the screen's whole pixels.
     EXPECT_EQ(fake.fontDialogs[0].name, u"Centurion Light SF");
     EXPECT_DOUBLE_EQ(fake.fontDialogs[0].size, 9.0);
-    EXPECT_EQ(control("lblGeneral1")->font(), before);
-    EXPECT_TRUE(control("btnSave")->isEnabled());
+    EXPECT_EQ(control(Ctl::lblGeneral1)->font(), before);
+    EXPECT_TRUE(control(Ctl::btnSave)->isEnabled());
     EXPECT_EQ(fileValue(QStringLiteral("prefsFont")), u"DejaVu Sans");
     EXPECT_EQ(fileValue(QStringLiteral("prefsFontSize")), u"9");
     EXPECT_EQ(fileValue(QStringLiteral("prefsFontItalics")), u"False");
@@ -178,21 +179,21 @@ TEST_F(PrefsLook, ACancelledFontDialogChangesNoControlButWritesTheFourKeys) {
 
 TEST_F(PrefsLook, AChosenFontReachesEveryTextControlAndButtonsKeepTheirColour) {
     startWith({"prefsFontColour=255"});
-    const QColor buttonText = control("btnCancel")->palette().color(QPalette::ButtonText);
+    const QColor buttonText = control(Ctl::btnCancel)->palette().color(QPalette::ButtonText);
     fake.fontAnswers.push_back(
         {.name = QStringLiteral("DejaVu Serif"), .size = 12.5, .italic = true, .colour = 255});
-    prefs().btnPrefsFont_Click();
-    for (const char *name : {"lblGeneral1", "btnSave", "chkEnableResizing", "txtPrefsFont"}) {
-        const QFont font = control(name)->font();
-        EXPECT_EQ(font.family(), u"DejaVu Serif") << name;
-        EXPECT_EQ(font.pointSize(), 12) << name; // 12.5 rounds to the even 12
-        EXPECT_TRUE(font.italic()) << name;
+    prefs().fonts().btnPrefsFont_Click();
+    for (const Ctl id : {Ctl::lblGeneral1, Ctl::btnSave, Ctl::chkEnableResizing, Ctl::txtPrefsFont}) {
+        const QFont font = control(id)->font();
+        EXPECT_EQ(font.family(), u"DejaVu Serif") << nameOf(id);
+        EXPECT_EQ(font.pointSize(), 12) << nameOf(id); // 12.5 rounds to the even 12
+        EXPECT_TRUE(font.italic()) << nameOf(id);
     }
-    EXPECT_EQ(control("lblGeneral1")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    EXPECT_EQ(control("btnCancel")->palette().color(QPalette::ButtonText), buttonText);
-    EXPECT_NE(control("btnCancel")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    EXPECT_EQ(control<QLineEdit>("txtPrefsFont")->text(), u"DejaVu Serif");
-    EXPECT_EQ(control<QLineEdit>("txtPrefsFontSize")->text(), u"12");
+    EXPECT_EQ(control(Ctl::lblGeneral1)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(control(Ctl::btnCancel)->palette().color(QPalette::ButtonText), buttonText);
+    EXPECT_NE(control(Ctl::btnCancel)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(control<QLineEdit>(Ctl::txtPrefsFont)->text(), u"DejaVu Serif");
+    EXPECT_EQ(control<QLineEdit>(Ctl::txtPrefsFontSize)->text(), u"12");
     EXPECT_EQ(fileValue(QStringLiteral("prefsFont")), u"DejaVu Serif");
     EXPECT_EQ(fileValue(QStringLiteral("prefsFontSize")), u"12");
     EXPECT_EQ(fileValue(QStringLiteral("prefsFontItalics")), u"True");
@@ -201,14 +202,14 @@ TEST_F(PrefsLook, AChosenFontReachesEveryTextControlAndButtonsKeepTheirColour) {
 TEST_F(PrefsLook, AnEmptyFaceBecomesTheDefaultAndAnUnreadableStyleStopsBeforeTheDialog) {
     startWith();
     fake.fontAnswers.push_back({.name = QString(), .size = 10});
-    prefs().btnPrefsFont_Click();
+    prefs().fonts().btnPrefsFont_Click();
     EXPECT_EQ(fileValue(QStringLiteral("prefsFont")), u"times new roman");
-    EXPECT_EQ(control("lblGeneral1")->font().family(), u"times new roman");
+    EXPECT_EQ(control(Ctl::lblGeneral1)->font().family(), u"times new roman");
 
     startWith({"prefsFontItalics=sometimes"});
     fake.messages.clear();
     fake.fontDialogs.clear();
-    prefs().btnPrefsFont_Click();
+    prefs().fonts().btnPrefsFont_Click();
     EXPECT_TRUE(fake.fontDialogs.empty());
     ASSERT_EQ(reports().size(), 1);
     EXPECT_TRUE(reports()[0].contains(u"btnPrefsFont_Click")) << reports()[0].toStdString();
@@ -234,37 +235,37 @@ TEST(ResizeArithmetic, TheCornerKeepsTheDesignRatioAndTheIconsFollowTheWidth) {
 TEST_F(PrefsLook, DraggingTheCornerScalesEveryControlAndUntickingGivesTheFixedLayoutBack) {
     startWith({"lastSelectedTab=about"});
     app->preferences().makeProgramPreferencesAvailable();
-    auto *box = control<QCheckBox>("chkEnableResizing");
+    auto *box = control<QCheckBox>(Ctl::chkEnableResizing);
     box->click();
-    ASSERT_TRUE(prefs().resizingEnabled());
+    ASSERT_TRUE(prefs().resizer().resizingEnabled());
     EXPECT_EQ(box->text(), u"Disable Corner Resizing");
-    EXPECT_FALSE(control("txtPrefsFontCurrentSize")->isHidden());
-    EXPECT_FALSE(control("lblCurrentFontsTab")->isHidden());
-    const prefs::TwipsRect label = twips("lblGeneral1");
-    const double labelFont = control("lblGeneral1")->font().pointSizeF();
+    EXPECT_FALSE(control(Ctl::txtPrefsFontCurrentSize)->isHidden());
+    EXPECT_FALSE(control(Ctl::lblCurrentFontsTab)->isHidden());
+    const prefs::TwipsRect label = twips(Ctl::lblGeneral1);
+    const double labelFont = control(Ctl::lblGeneral1)->font().pointSizeF();
     const QSize before = prefs().size();
 
     prefs().resize(before.width(), before.height() * 3 / 2);
     QCoreApplication::processEvents();
     // The height decides; the width follows the design's ratio.
-    const int outerHeight = prefs().Height();
-    EXPECT_NEAR(prefs().Width(), prefs::cornerWidth(outerHeight), prefs().twips().twipsPerPixelX());
+    const int outerHeight = prefs().position().Height();
+    EXPECT_NEAR(prefs().position().Width(), prefs::cornerWidth(outerHeight), prefs().twips().twipsPerPixelX());
     const double y = double(prefs().height()) / before.height();
-    EXPECT_NEAR(twips("lblGeneral1").top, label.top * y, 2);
-    EXPECT_NEAR(twips("lblGeneral1").height, label.height * y, 2);
-    EXPECT_NEAR(control("lblGeneral1")->font().pointSizeF(), labelFont * y, 0.1);
+    EXPECT_NEAR(twips(Ctl::lblGeneral1).top, label.top * y, 2);
+    EXPECT_NEAR(twips(Ctl::lblGeneral1).height, label.height * y, 2);
+    EXPECT_NEAR(control(Ctl::lblGeneral1)->font().pointSizeF(), labelFont * y, 0.1);
     // Lists keep the height their font gives them.
-    auto *list = control<QComboBox>("cmbScrollWheelDirection");
-    EXPECT_EQ(prefs().twips().pixelsY(twips("cmbScrollWheelDirection").height),
+    auto *list = control<QComboBox>(Ctl::cmbScrollWheelDirection);
+    EXPECT_EQ(prefs().twips().pixelsY(twips(Ctl::cmbScrollWheelDirection).height),
               list->sizeHint().height());
-    EXPECT_FALSE(control<QLineEdit>("txtPrefsFontCurrentSize")->text().isEmpty());
+    EXPECT_FALSE(control<QLineEdit>(Ctl::txtPrefsFontCurrentSize)->text().isEmpty());
 
     box->click();
     QCoreApplication::processEvents();
     planetPrefs &fresh = prefs();
-    EXPECT_FALSE(fresh.resizingEnabled());
-    EXPECT_FALSE(fresh.control<QCheckBox>("chkEnableResizing")->isChecked());
-    EXPECT_EQ(fresh.twips().rect(fresh.control(QLatin1String("lblGeneral1"))).top, label.top);
+    EXPECT_FALSE(fresh.resizer().resizingEnabled());
+    EXPECT_FALSE(fresh.control<QCheckBox>(Ctl::chkEnableResizing)->isChecked());
+    EXPECT_EQ(fresh.twips().rect(fresh.control(Ctl::lblGeneral1)).top, label.top);
     EXPECT_EQ(fresh.size(), before);
     EXPECT_TRUE(reports().isEmpty()) << reports().join(u'\n').toStdString();
 }

@@ -41,10 +41,10 @@ TEST_F(PrefsPosition, LaterStartsLoadItHiddenAndTheMenuOpensIt) {
     startWith();
     EXPECT_FALSE(prefs().isVisible());
     // Nothing wakes the idle program for a window nobody sees.
-    EXPECT_FALSE(prefs().positionTimer.isActive());
+    EXPECT_FALSE(prefs().position().saving());
     app->menuForm().entry(QStringLiteral("mnuProgramPreferences"))->trigger();
     EXPECT_TRUE(app->preferences().IsVisible());
-    EXPECT_TRUE(prefs().positionTimer.isActive());
+    EXPECT_TRUE(prefs().position().saving());
     // Asked again while showing: nothing changes.
     prefs().move(100, 100);
     app->menuForm().entry(QStringLiteral("mnuProgramPreferences"))->trigger();
@@ -54,8 +54,8 @@ TEST_F(PrefsPosition, LaterStartsLoadItHiddenAndTheMenuOpensIt) {
 TEST_F(PrefsPosition, ItReopensWhereItWasLeft) {
     startWith({"formXPos=7200", "formYPos=1500"});
     app->preferences().makeProgramPreferencesAvailable();
-    EXPECT_EQ(prefs().Left(), 7200);
-    EXPECT_EQ(prefs().Top(), 1500);
+    EXPECT_EQ(prefs().position().Left(), 7200);
+    EXPECT_EQ(prefs().position().Top(), 1500);
     prefs().move(300, 200);
     app->preferences().unload();
     EXPECT_EQ(fileValue(QStringLiteral("formXPos")), u"4500");
@@ -98,7 +98,7 @@ TEST_F(PrefsPosition, AWindowOnASecondScreenStaysThere) {
     fake.screens = {QRect(0, 0, 1920, 1080), QRect(-1280, 0, 1280, 1024)};
     startWith({"formXPos=-15000", "formYPos=1500"});
     app->preferences().makeProgramPreferencesAvailable();
-    EXPECT_EQ(prefs().Left(), -15000);
+    EXPECT_EQ(prefs().position().Left(), -15000);
 }
 
 TEST_F(PrefsPosition, NeverMovedItStandsBesideTheWidget) {
@@ -109,12 +109,12 @@ TEST_F(PrefsPosition, NeverMovedItStandsBesideTheWidget) {
     app->preferences().makeProgramPreferencesAvailable();
     planetPrefs &w = prefs();
     // 200 twips left of the widget, give or take the window frame that shows with the window.
-    EXPECT_NEAR(w.Left() + w.Width() + 200, widgetLeft * 15, 5 * 15);
+    EXPECT_NEAR(w.position().Left() + w.position().Width() + 200, widgetLeft * 15, 5 * 15);
 
     startWith({"formXPos=0", "formYPos=1500", "maximiseFormX=0", "maximiseFormY=0"});
     app->widgetWindows()->planetForm()->Move(0, 0);
     app->preferences().makeProgramPreferencesAvailable();
-    EXPECT_EQ(prefs().Left(), 0);
+    EXPECT_EQ(prefs().position().Left(), 0);
 }
 
 TEST_F(PrefsPosition, AMinimisedWindowIsRestoredAndAMaximisedOneLeftAlone) {
@@ -125,7 +125,7 @@ TEST_F(PrefsPosition, AMinimisedWindowIsRestoredAndAMaximisedOneLeftAlone) {
     p.window()->move(0, 0);
     p.makeProgramPreferencesAvailable();
     EXPECT_TRUE(p.IsVisible());
-    EXPECT_EQ(p.window()->Left(), 3000);
+    EXPECT_EQ(p.window()->position().Left(), 3000);
 
     p.window()->hide();
     p.window()->setWindowState(Qt::WindowMaximized);
@@ -137,18 +137,18 @@ TEST_F(PrefsPosition, TheTimerSavesAChangedPositionAndNothingWhileMinimised) {
     startWith();
     app->preferences().makeProgramPreferencesAvailable();
     planetPrefs &w = prefs();
-    EXPECT_TRUE(w.positionTimer.isActive());
-    EXPECT_EQ(w.positionTimer.interval(), 10000);
+    EXPECT_TRUE(w.position().saving());
+    EXPECT_EQ(w.position().positionTimer().interval(), 10000);
     w.move(200, 100);
-    w.writePrefsPosition();
+    w.position().writePrefsPosition();
     EXPECT_EQ(fileValue(QStringLiteral("formXPos")), u"3000");
     EXPECT_EQ(fileValue(QStringLiteral("formYPos")), u"1500");
     w.setWindowState(Qt::WindowMinimized);
     w.move(400, 300);
-    w.writePrefsPosition();
+    w.position().writePrefsPosition();
     EXPECT_EQ(fileValue(QStringLiteral("formXPos")), u"3000");
     w.hide();
-    EXPECT_FALSE(w.positionTimer.isActive());
+    EXPECT_FALSE(w.position().saving());
 }
 
 TEST_F(PrefsPosition, ThePlanetSavesNoPositionOnReleaseWhileTheWindowShows) {
@@ -187,7 +187,7 @@ TEST_F(PrefsPosition, ClosingItFromItsTitleBarUnloadsIt) {
     EXPECT_EQ(fileValue(QStringLiteral("formXPos")), u"900");
     // Opened again, it is loaded afresh where it was left.
     app->preferences().makeProgramPreferencesAvailable();
-    EXPECT_EQ(prefs().Left(), 900);
+    EXPECT_EQ(prefs().position().Left(), 900);
 }
 
 TEST(TitleBarOnScreen, KeepsTheTitleBarReachable) {

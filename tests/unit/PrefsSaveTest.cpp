@@ -15,6 +15,7 @@
 #include "widget/cwPlanet.h"
 
 using namespace nerith;
+using nerith::prefs::Ctl;
 using nerith::prefs::CheckBox;
 using nerith::test::PrefsFixture;
 
@@ -22,8 +23,8 @@ using nerith::test::PrefsFixture;
 // once.
 class PrefsSave : public PrefsFixture {
 protected:
-    QPushButton *button(const char *name) { return control<QPushButton>(name); }
-    void save() { button("btnSave")->click(); }
+    QPushButton *button(Ctl id) { return control<QPushButton>(id); }
+    void save() { button(Ctl::btnSave)->click(); }
 
     // The keys of the settings file in the order of their lines.
     QStringList fileKeys() const {
@@ -80,7 +81,7 @@ TEST_F(PrefsSave, SaveWritesEveryKeyInItsOrder) {
     QStringList order = expected;
     order.removeAll(QStringLiteral("lastSelectedTab"));
     EXPECT_EQ(keys.mid(3), order);
-    EXPECT_FALSE(button("btnSave")->isEnabled());
+    EXPECT_FALSE(button(Ctl::btnSave)->isEnabled());
 }
 
 TEST_F(PrefsSave, SaveStoresWhatEachControlShows) {
@@ -89,25 +90,25 @@ TEST_F(PrefsSave, SaveStoresWhatEachControlShows) {
         std::function<void()> change;
         const char *key, *value;
     } cases[] = {
-        {[this] { control<CheckBox>("chkShowTaskbar")->click(); }, "showTaskbar", "1"},
-        {[this] { control<CheckBox>("chkGenStartup")->click(); }, "startup", "0"},
-        {[this] { control<QSlider>("sliGaugeSize")->setValue(80); }, "gaugeSize", "80"},
-        {[this] { control<QSlider>("sliOpacity")->setValue(45); }, "opacity", "45"},
-        {[this] { control<QComboBox>("cmbHidingTime")->setCurrentIndex(3); }, "hidingTime", "3"},
-        {[this] { control<QComboBox>("cmbWindowLevel")->setCurrentIndex(0); }, "windowLevel", "0"},
-        {[this] { control<QLineEdit>("txtDblClickCommand")->setText("xterm -e top"); },
+        {[this] { control<CheckBox>(Ctl::chkShowTaskbar)->click(); }, "showTaskbar", "1"},
+        {[this] { control<CheckBox>(Ctl::chkGenStartup)->click(); }, "startup", "0"},
+        {[this] { control<QSlider>(Ctl::sliGaugeSize)->setValue(80); }, "gaugeSize", "80"},
+        {[this] { control<QSlider>(Ctl::sliOpacity)->setValue(45); }, "opacity", "45"},
+        {[this] { control<QComboBox>(Ctl::cmbHidingTime)->setCurrentIndex(3); }, "hidingTime", "3"},
+        {[this] { control<QComboBox>(Ctl::cmbWindowLevel)->setCurrentIndex(0); }, "windowLevel", "0"},
+        {[this] { control<QLineEdit>(Ctl::txtDblClickCommand)->setText("xterm -e top"); },
          "dblClickCommand", "xterm -e top"},
-        {[this] { control<QLineEdit>("txtPortraitHoffset")->setText("abc"); }, "portraitHoffset",
+        {[this] { control<QLineEdit>(Ctl::txtPortraitHoffset)->setText("abc"); }, "portraitHoffset",
          "abc"},
-        {[this] { control<QLineEdit>("txtDefaultEditor")->setText("/src/new.txt"); },
+        {[this] { control<QLineEdit>(Ctl::txtDefaultEditor)->setText("/src/new.txt"); },
          "defaultEditor", "/src/new.txt"},
     };
     for (const auto &c : cases) {
         c.change();
-        EXPECT_TRUE(button("btnSave")->isEnabled()) << c.key;
+        EXPECT_TRUE(button(Ctl::btnSave)->isEnabled()) << c.key;
         save();
         EXPECT_EQ(fileValue(QLatin1String(c.key)), QLatin1String(c.value)) << c.key;
-        EXPECT_FALSE(button("btnSave")->isEnabled()) << c.key;
+        EXPECT_FALSE(button(Ctl::btnSave)->isEnabled()) << c.key;
     }
     // Applied to the widget and its menu: the taskbar button, the hide length.
     EXPECT_TRUE(app->widgetWindows()->planetForm()->taskbarButton());
@@ -119,21 +120,21 @@ TEST_F(PrefsSave, SaveStoresWhatEachControlShows) {
 
 TEST_F(PrefsSave, SaveWithDebugOffKeepsTheEditor) {
     startWith({"debug=1", "defaultEditor=/src/nerith/CMakeLists.txt"});
-    control<QComboBox>("cmbDebug")->setCurrentIndex(0);
-    EXPECT_TRUE(control<QLineEdit>("txtDefaultEditor")->text().startsWith(u"eg. "));
+    control<QComboBox>(Ctl::cmbDebug)->setCurrentIndex(0);
+    EXPECT_TRUE(control<QLineEdit>(Ctl::txtDefaultEditor)->text().startsWith(u"eg. "));
     save();
     EXPECT_EQ(fileValue(QStringLiteral("debug")), u"0");
     EXPECT_EQ(fileValue(QStringLiteral("defaultEditor")), u"/src/nerith/CMakeLists.txt");
     EXPECT_FALSE(app->menuForm().entry(QStringLiteral("mnuEditWidget"))->isVisible());
-    control<QComboBox>("cmbDebug")->setCurrentIndex(1);
-    EXPECT_EQ(control<QLineEdit>("txtDefaultEditor")->text(), u"/src/nerith/CMakeLists.txt");
+    control<QComboBox>(Ctl::cmbDebug)->setCurrentIndex(1);
+    EXPECT_EQ(control<QLineEdit>(Ctl::txtDefaultEditor)->text(), u"/src/nerith/CMakeLists.txt");
 }
 
 TEST_F(PrefsSave, SaveRecordsOrClearsTheStartupEntry) {
     startWith();
-    control<CheckBox>("chkGenStartup")->click();
+    control<CheckBox>(Ctl::chkGenStartup)->click();
     save();
-    control<CheckBox>("chkGenStartup")->click();
+    control<CheckBox>(Ctl::chkGenStartup)->click();
     save();
     ASSERT_EQ(fake.startupEntries.size(), 2u);
     const QString program = QDir(app->programFolder()).filePath(platform::executableName());
@@ -143,25 +144,25 @@ TEST_F(PrefsSave, SaveRecordsOrClearsTheStartupEntry) {
     EXPECT_TRUE(fake.startupEntries[1].on);
     // A refused entry does not keep the settings from being saved.
     fake.startupWritten = false;
-    control<CheckBox>("chkGenStartup")->click();
+    control<CheckBox>(Ctl::chkGenStartup)->click();
     save();
     EXPECT_EQ(fileValue(QStringLiteral("startup")), u"0");
 }
 
 TEST_F(PrefsSave, SaveWithoutASettingsFileWritesNothingAndStillApplies) {
     startWith();
-    control<CheckBox>("chkShowTaskbar")->click();
+    control<CheckBox>(Ctl::chkShowTaskbar)->click();
     QFile::remove(settingsPath());
     save();
     EXPECT_FALSE(QFile::exists(settingsPath()));
     EXPECT_TRUE(app->widgetWindows()->planetForm()->taskbarButton());
-    EXPECT_FALSE(button("btnSave")->isEnabled());
+    EXPECT_FALSE(button(Ctl::btnSave)->isEnabled());
     EXPECT_TRUE(fake.messages.empty());
 }
 
 TEST_F(PrefsSave, ASaveTheFileRefusesIsReportedAndLeftToSave) {
     startWith();
-    control<CheckBox>("chkShowTaskbar")->click();
+    control<CheckBox>(Ctl::chkShowTaskbar)->click();
     {
         // Too large a file is never rewritten: what it holds would be lost.
         QFile f(settingsPath());
@@ -172,7 +173,7 @@ TEST_F(PrefsSave, ASaveTheFileRefusesIsReportedAndLeftToSave) {
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_TRUE(fake.messages[0].text.startsWith(u"Error 75 (The settings file "));
     EXPECT_TRUE(fake.messages[0].text.endsWith(u"in procedure btnSave_Click of Form planetPrefs"));
-    EXPECT_TRUE(button("btnSave")->isEnabled());
+    EXPECT_TRUE(button(Ctl::btnSave)->isEnabled());
     EXPECT_FALSE(app->widgetWindows()->planetForm()->taskbarButton()); // not applied
 }
 
@@ -184,33 +185,33 @@ TEST_F(PrefsSave, LiveControlsActAtOnceAndWriteNothingButTheHide) {
         std::function<bool()> effect;
         const char *what;
     } cases[] = {
-        {[this] { control<QSlider>("sliGaugeSize")->setValue(80); },
+        {[this] { control<QSlider>(Ctl::sliGaugeSize)->setValue(80); },
          [this] { return app->planetWidget()->Zoom() == 0.8; }, "zoom"},
-        {[this] { control<QSlider>("sliOpacity")->setValue(40); },
+        {[this] { control<QSlider>(Ctl::sliOpacity)->setValue(40); },
          [this] {
              return app->planetWidget()->opacity() == 0.4 &&
                     app->store().settings().opacity == u"40";
          },
          "opacity"},
-        {[this] { control<QComboBox>("cmbScrollWheelDirection")->setCurrentIndex(0); },
+        {[this] { control<QComboBox>(Ctl::cmbScrollWheelDirection)->setCurrentIndex(0); },
          [this] { return app->planetWidget()->ZoomDirection() == u"up"; }, "wheel"},
-        {[this] { control<CheckBox>("chkIgnoreMouse")->click(); },
+        {[this] { control<CheckBox>(Ctl::chkIgnoreMouse)->click(); },
          [this] { return app->store().settings().ignoreMouse == u"1"; }, "mouse"},
-        {[this] { control<CheckBox>("chkEnableBalloonTooltips")->click(); },
+        {[this] { control<CheckBox>(Ctl::chkEnableBalloonTooltips)->click(); },
          [this] { return app->store().settings().enableBalloonTooltips == u"0"; }, "balloons"},
-        {[this] { control<CheckBox>("chkShowTaskbar")->click(); },
+        {[this] { control<CheckBox>(Ctl::chkShowTaskbar)->click(); },
          [this] {
              return app->store().settings().showTaskbar == u"1" &&
                     !app->widgetWindows()->planetForm()->taskbarButton();
          },
          "taskbar waits for Save"},
-        {[this] { control<CheckBox>("chkGaugeFunctions")->click(); },
+        {[this] { control<CheckBox>(Ctl::chkGaugeFunctions)->click(); },
          [this] {
              return app->store().settings().gaugeFunctions == u"0" &&
                     app->menuForm().entry(QStringLiteral("mnuSwitchOff"))->isChecked();
          },
          "double-click"},
-        {[this] { control<CheckBox>("chkPreventDragging")->click(); },
+        {[this] { control<CheckBox>(Ctl::chkPreventDragging)->click(); },
          [this] { return app->planetWidget()->Locked(); }, "lock"},
     };
     for (const auto &c : cases) {
@@ -219,17 +220,17 @@ TEST_F(PrefsSave, LiveControlsActAtOnceAndWriteNothingButTheHide) {
     }
     EXPECT_EQ(settingsBytes(), before);
     // The hiding box alone writes its key at once.
-    control<CheckBox>("chkWidgetHidden")->click();
+    control<CheckBox>(Ctl::chkWidgetHidden)->click();
     EXPECT_TRUE(app->planetWidget()->Hidden());
     EXPECT_EQ(fileValue(QStringLiteral("widgetHidden")), u"1");
 }
 
 TEST_F(PrefsSave, ADoubleClickSwitchedOffRunsNoCommand) {
     startWith({"dblClickCommand=xterm"});
-    control<CheckBox>("chkGaugeFunctions")->click();
+    control<CheckBox>(Ctl::chkGaugeFunctions)->click();
     app->widgetWindows()->planetForm_DblClick();
     EXPECT_TRUE(fake.shellCalls.empty());
-    control<CheckBox>("chkGaugeFunctions")->click();
+    control<CheckBox>(Ctl::chkGaugeFunctions)->click();
     app->widgetWindows()->planetForm_DblClick();
     EXPECT_EQ(fake.shellCalls.size(), 1u);
 }
@@ -239,26 +240,26 @@ TEST_F(PrefsSave, LockingSamplesTheBoxesOfTheScreensOrientation) {
     startWith(
         {"maximiseFormX= 40", "maximiseFormY= 60", "landscapeHoffset=5", "landscapeYoffset=6"});
     app->widgetWindows()->planetForm()->Move(40, 60);
-    control<CheckBox>("chkPreventDragging")->click();
-    EXPECT_EQ(control<QLineEdit>("txtPortraitHoffset")->text(), u"40");
-    EXPECT_EQ(control<QLineEdit>("txtPortraitYoffset")->text(), u"60");
-    EXPECT_EQ(control<QLineEdit>("txtLandscapeHoffset")->text(), u"5");
-    control<CheckBox>("chkPreventDragging")->click();
-    EXPECT_TRUE(control<QLineEdit>("txtPortraitHoffset")->text().isEmpty());
-    EXPECT_TRUE(control<QLineEdit>("txtPortraitYoffset")->text().isEmpty());
-    EXPECT_EQ(control<QLineEdit>("txtLandscapeVoffset")->text(), u"6");
+    control<CheckBox>(Ctl::chkPreventDragging)->click();
+    EXPECT_EQ(control<QLineEdit>(Ctl::txtPortraitHoffset)->text(), u"40");
+    EXPECT_EQ(control<QLineEdit>(Ctl::txtPortraitYoffset)->text(), u"60");
+    EXPECT_EQ(control<QLineEdit>(Ctl::txtLandscapeHoffset)->text(), u"5");
+    control<CheckBox>(Ctl::chkPreventDragging)->click();
+    EXPECT_TRUE(control<QLineEdit>(Ctl::txtPortraitHoffset)->text().isEmpty());
+    EXPECT_TRUE(control<QLineEdit>(Ctl::txtPortraitYoffset)->text().isEmpty());
+    EXPECT_EQ(control<QLineEdit>(Ctl::txtLandscapeVoffset)->text(), u"6");
 }
 
 TEST_F(PrefsSave, CloseLeavesWithoutSavingOrUndoing) {
     for (const bool byKey : {false, true}) {
         startWith({"gaugeSize=25"});
         app->preferences().makeProgramPreferencesAvailable();
-        control<QSlider>("sliGaugeSize")->setValue(90);
+        control<QSlider>(Ctl::sliGaugeSize)->setValue(90);
         if (byKey) {
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(&prefs(), &escape);
         } else {
-            button("btnCancel")->click();
+            button(Ctl::btnCancel)->click();
         }
         EXPECT_EQ(app->preferences().window(), nullptr);
         EXPECT_DOUBLE_EQ(app->planetWidget()->Zoom(), 0.9);
@@ -282,7 +283,7 @@ TEST_F(PrefsSave, HelpOpensTheHelpFileOrSaysItIsMissing) {
         app->main_routine();
         fake.messages.clear();
         fake.shellCalls.clear();
-        button("btnHelp")->click();
+        button(Ctl::btnHelp)->click();
         if (installed) {
             ASSERT_EQ(fake.shellCalls.size(), 1u);
             EXPECT_EQ(fake.shellCalls[0].verb, u"Open");
@@ -315,8 +316,8 @@ TEST_F(PrefsSave, BrowsingFillsTheBoxAndOffersToMakeANewFile) {
         fake.fileAnswers = {c.answer};
         fake.answers = {c.create};
         fake.messages.clear();
-        button("btnOpenFile")->click();
-        EXPECT_EQ(control<QLineEdit>("txtOpenFile")->text(), c.answer);
+        button(Ctl::btnOpenFile)->click();
+        EXPECT_EQ(control<QLineEdit>(Ctl::txtOpenFile)->text(), c.answer);
         EXPECT_EQ(fake.messages.size(), c.asked ? 1u : 0u) << c.answer.toStdString();
         if (c.asked) {
             EXPECT_EQ(fake.messages[0].text, u"The file doesn't currently exist, do you want me "
@@ -327,25 +328,27 @@ TEST_F(PrefsSave, BrowsingFillsTheBoxAndOffersToMakeANewFile) {
     }
     // Cancelled: the box keeps its text.
     fake.fileAnswers.clear();
-    button("btnOpenFile")->click();
-    EXPECT_EQ(control<QLineEdit>("txtOpenFile")->text(), cases[2].answer);
-    EXPECT_TRUE(button("btnSave")->isEnabled());
+    button(Ctl::btnOpenFile)->click();
+    EXPECT_EQ(control<QLineEdit>(Ctl::txtOpenFile)->text(), cases[2].answer);
+    EXPECT_TRUE(button(Ctl::btnSave)->isEnabled());
 }
 
 TEST_F(PrefsSave, TheAboutButtonsLeadToThePagesAndTheDebugNotice) {
     startWith();
     const struct {
-        const char *button, *message;
+        Ctl button;
+        const char *message;
     } cases[] = {
-        {"btnDonate", "Help support the creation of more widgets"},
-        {"btnFacebook", "Visiting the Facebook chat page"},
-        {"btnUpdate", "Download latest version of the program"},
-        {"btnAboutDebugInfo", "The debug mode is not yet enabled."},
+        {Ctl::btnDonate, "Help support the creation of more widgets"},
+        {Ctl::btnFacebook, "Visiting the Facebook chat page"},
+        {Ctl::btnUpdate, "Download latest version of the program"},
+        {Ctl::btnAboutDebugInfo, "The debug mode is not yet enabled."},
     };
     for (const auto &c : cases) {
         fake.messages.clear();
         button(c.button)->click();
-        ASSERT_EQ(fake.messages.size(), 1u) << c.button;
-        EXPECT_TRUE(fake.messages[0].text.startsWith(QLatin1String(c.message))) << c.button;
+        ASSERT_EQ(fake.messages.size(), 1u) << nameOf(c.button);
+        EXPECT_TRUE(fake.messages[0].text.startsWith(QLatin1String(c.message)))
+            << nameOf(c.button);
     }
 }

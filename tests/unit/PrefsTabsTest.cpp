@@ -11,6 +11,7 @@
 #include "system/Program.h"
 
 using namespace nerith;
+using nerith::prefs::Ctl;
 using nerith::prefs::Tab;
 using nerith::prefs::TabButton;
 using nerith::test::PrefsFixture;
@@ -45,8 +46,8 @@ TEST_F(PrefsTabs, TheSavedTabReopensAndIsWrittenBack) {
 TEST_F(PrefsTabs, TheWindowFitsTheTabAndTheButtonsFollowIt) {
     startWith({"lastSelectedTab=sounds"});
     // Under the Sounds frame: 1150 + 1965 + 150.
-    for (const char *name : {"btnSave", "btnCancel", "btnHelp", "lblAsterix"})
-        EXPECT_EQ(twips(name).top, 3265) << name;
+    for (const Ctl id : {Ctl::btnSave, Ctl::btnCancel, Ctl::btnHelp, Ctl::lblAsterix})
+        EXPECT_EQ(twips(id).top, 3265) << nameOf(id);
     EXPECT_EQ(prefs().prefsCurrentHeight(), 3265 + 360 + 200);
     EXPECT_EQ(prefs().height(), prefs().twips().pixelsY(3825));
     EXPECT_EQ(fileValue(QStringLiteral("lastSelectedTab")), u"sounds");
@@ -57,16 +58,16 @@ TEST_F(PrefsTabs, TheWindowFitsTheTabAndTheButtonsFollowIt) {
     } cases[] = {{Tab::General, 4722}, {Tab::Position, 8740}, {Tab::About, 9880}};
     for (const auto &c : cases) {
         prefs().picButtonMouseUpEvent(c.tab);
-        EXPECT_EQ(twips("btnHelp").top, c.buttonsTop);
+        EXPECT_EQ(twips(Ctl::btnHelp).top, c.buttonsTop);
         EXPECT_EQ(prefs().prefsCurrentHeight(), c.buttonsTop + 560);
         const bool about = c.tab == Tab::About;
-        EXPECT_EQ(control("chkEnableResizing")->isVisibleTo(&prefs()), about);
-        EXPECT_EQ(control("lblAsterix")->isVisibleTo(&prefs()), !about);
+        EXPECT_EQ(control(Ctl::chkEnableResizing)->isVisibleTo(&prefs()), about);
+        EXPECT_EQ(control(Ctl::lblAsterix)->isVisibleTo(&prefs()), !about);
     }
     // The Close button lines up with the frames' right edge, Save 50 twips left of it.
-    EXPECT_EQ(twips("btnCancel").right(), 8670);
-    EXPECT_EQ(twips("btnSave").right(), twips("btnCancel").left - 50);
-    EXPECT_EQ(twips("btnHelp").left, 240);
+    EXPECT_EQ(twips(Ctl::btnCancel).right(), 8670);
+    EXPECT_EQ(twips(Ctl::btnSave).right(), twips(Ctl::btnCancel).left - 50);
+    EXPECT_EQ(twips(Ctl::btnHelp).left, 240);
 }
 
 TEST_F(PrefsTabs, ATabNameThatIsNoTabLeavesTheDesignLayout) {
@@ -74,7 +75,7 @@ TEST_F(PrefsTabs, ATabNameThatIsNoTabLeavesTheDesignLayout) {
     const auto [shown, chosen] = shownAndChosen(prefs());
     EXPECT_EQ(shown, QStringList{"general"});
     EXPECT_EQ(chosen, QStringList{"general"});
-    EXPECT_EQ(twips("btnSave").top, 9880);
+    EXPECT_EQ(twips(Ctl::btnSave).top, 9880);
     EXPECT_EQ(prefs().height(), prefs().twips().pixelsY(prefs::kDesignClientHeight));
     EXPECT_EQ(fileValue(QStringLiteral("lastSelectedTab")), u"Sounds");
 }
@@ -125,7 +126,7 @@ TEST_F(PrefsTabs, EveryControlIsNamedByItsCaption) {
         const bool named = row.kind != prefs::Kind::Frame && row.kind != prefs::Kind::Cover &&
                            row.kind != prefs::Kind::Label;
         if (named) {
-            QWidget *w = control(row.name);
+            QWidget *w = control(row.id);
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
             ASSERT_NE(a, nullptr) << row.name;
             const QString expected = own.isEmpty() ? caption : QString(own).remove(u'&').trimmed();
@@ -146,7 +147,7 @@ TEST_F(PrefsTabs, EveryControlIsNamedByItsCaption) {
         }
         caption.clear();
     }
-    EXPECT_EQ(control<QLabel>("lblConfig3")->buddy(), control("cmbScrollWheelDirection"));
+    EXPECT_EQ(control<QLabel>(Ctl::lblConfig3)->buddy(), control(Ctl::cmbScrollWheelDirection));
 
     prefs().picButtonMouseUpEvent(Tab::General);
     QAccessibleInterface *tab =
@@ -187,18 +188,18 @@ TEST_F(PrefsTabs, TheKeyboardOrderFollowsTheLayout) {
 
 TEST_F(PrefsTabs, TheAboutTabShowsTheVersionAndTheAboutText) {
     startWith();
-    EXPECT_EQ(control<QLabel>("lblMajorVersion")->text(), QString::number(kVersion.major));
-    EXPECT_EQ(control<QLabel>("lblMinorVersion")->text(), QString::number(kVersion.minor));
-    EXPECT_EQ(control<QLabel>("lblRevisionNum")->text(), QString::number(kVersion.revision));
-    EXPECT_TRUE(control<QPlainTextEdit>("txtAboutText")
+    EXPECT_EQ(control<QLabel>(Ctl::lblMajorVersion)->text(), QString::number(kVersion.major));
+    EXPECT_EQ(control<QLabel>(Ctl::lblMinorVersion)->text(), QString::number(kVersion.minor));
+    EXPECT_EQ(control<QLabel>(Ctl::lblRevisionNum)->text(), QString::number(kVersion.revision));
+    EXPECT_TRUE(control<QPlainTextEdit>(Ctl::txtAboutText)
                     ->toPlainText()
                     .startsWith(u"Nerith - one planet on your desktop"));
     // The cover lies over the text's scroll bar until the mouse comes onto the text.
-    QWidget *cover = control("fraScrollbarCover");
-    EXPECT_EQ(twips("fraScrollbarCover").left + prefs::kContentLeft, 8670 - 690);
+    QWidget *cover = control(Ctl::fraScrollbarCover);
+    EXPECT_EQ(twips(Ctl::fraScrollbarCover).left + prefs::kContentLeft, 8670 - 690);
     prefs().picButtonMouseUpEvent(Tab::About);
     EXPECT_TRUE(cover->isVisibleTo(&prefs()));
-    mouse(control<QPlainTextEdit>("txtAboutText")->viewport(), QEvent::MouseMove, Qt::NoButton,
+    mouse(control<QPlainTextEdit>(Ctl::txtAboutText)->viewport(), QEvent::MouseMove, Qt::NoButton,
           Qt::NoButton);
     EXPECT_FALSE(cover->isVisibleTo(&prefs()));
     mouse(prefs().contentFrame(Tab::About), QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
@@ -207,7 +208,7 @@ TEST_F(PrefsTabs, TheAboutTabShowsTheVersionAndTheAboutText) {
 
 TEST_F(PrefsTabs, TheRepositoryLinkAsksBeforeOpeningTheBrowser) {
     startWith();
-    auto *link = qobject_cast<prefs::LinkLabel *>(control("lblGitHub"));
+    auto *link = qobject_cast<prefs::LinkLabel *>(control(Ctl::lblGitHub));
     ASSERT_NE(link, nullptr);
     for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
         fake.answers = {answer};

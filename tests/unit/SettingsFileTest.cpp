@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -213,21 +215,28 @@ TEST_F(SettingsFileTest, ReadOnlyFolderRewritesInPlaceReadOnlyFileFails) {
     EXPECT_EQ(code, 0);
 }
 
-// Only a regular file of a sane size is read or written: a FIFO would block start-up for ever,
-// a device or a huge file would fill the memory.
+// Only a regular file of a sane size in an encoding it can read is read or written: a FIFO would
+// block start-up for ever, a device or a huge file would fill the memory, and a rewrite of UTF-16
+// without its byte-order mark would mangle every line.
 TEST_F(SettingsFileTest, AnythingButARegularFileReadsAsNoFileAndIsNeverWritten) {
     ASSERT_TRUE(QDir().mkpath(folder));
     const QByteArray big = "[Software\\Nerith]\r\ngaugeSize=30\r\n" +
                            QByteArray(int(kMaxSettingsFileSize), ';') + "\r\n";
+    const QString text = QStringLiteral(u"[Software\\Nerith]\r\ngaugeSize=30\r\nprefsFont=Zoë\r\n");
+    const QByteArray utf16le = QStringEncoder(QStringConverter::Utf16LE).encode(text);
+    const QByteArray utf16be = QStringEncoder(QStringConverter::Utf16BE).encode(text);
     const struct {
         const char *name;
         std::function<void()> make;
+        QByteArray kept; // the bytes of a regular file, which stay as they are
     } cases[] = {
-        {"fifo", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0); }},
-        {"link to /dev/zero", [&] { ASSERT_TRUE(QFile::link("/dev/zero", file)); }},
-        {"link to /dev/urandom", [&] { ASSERT_TRUE(QFile::link("/dev/urandom", file)); }},
-        {"folder", [&] { ASSERT_TRUE(QDir().mkdir(file)); }},
-        {"over 1 MiB", [&] { writeBytes(file, big); }},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0); }, {}},
+        {"link to /dev/zero", [&] { ASSERT_TRUE(QFile::link("/dev/zero", file)); }, {}},
+        {"link to /dev/urandom", [&] { ASSERT_TRUE(QFile::link("/dev/urandom", file)); }, {}},
+        {"folder", [&] { ASSERT_TRUE(QDir().mkdir(file)); }, {}},
+        {"over 1 MiB", [&] { writeBytes(file, big); }, big},
+        {"UTF-16LE without a mark", [&] { writeBytes(file, utf16le); }, utf16le},
+        {"UTF-16BE without a mark", [&] { writeBytes(file, utf16be); }, utf16be},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +256,7 @@ TEST_F(SettingsFileTest, AnythingButARegularFileReadsAsNoFileAndIsNeverWritten) 
         EXPECT_EQ(after.isSymLink(), before.isSymLink());
         EXPECT_EQ(after.isFile(), before.isFile());
         if (before.isFile() && !before.isSymLink()) {
-            EXPECT_EQ(readBytes(file), big);
+            EXPECT_EQ(readBytes(file), c.kept);
         }
     }
     QFile::remove(file);
@@ -312,31 +321,53 @@ TEST_F(SettingsFileTest, ALinkPlantedAsTheLockIsNotFollowed) {
     EXPECT_FALSE(QFile::exists(absent));
 }
 
-// A copy killed in the middle of a write leaves its temporary file; the next start clears it
-// away once it is old enough not to belong to a write under way.
-TEST_F(SettingsFileTest, StaleTemporaryFilesAreRemovedAtStart) {
+// A copy killed in the middle of a write may leave its temporary file; the next start clears
+// away only the program's own, and only once they are old enough not to belong to a write under
+// way. A user's own files beside the settings stay, whatever their names.
+TEST_F(SettingsFileTest, StartUpRemovesOnlyItsOwnStaleTemporaryFiles) {
     ASSERT_TRUE(QDir().mkpath(folder));
     const QDateTime old = QDateTime::currentDateTime().addSecs(-120);
     const struct {
         const char *name;
         bool old, stays;
-    } cases[] = {{"settings.ini.Ab12Cd", true, false},
-                 {"settings.ini.Zz99yY", false, true},
+    } cases[] = {{"settings.ini.nerith-4242.tmp", true, false},
+                 {"settings.ini.nerith-1.tmp", true, false},
+                 {"settings.ini.nerith-4242.tmp", false, true},
+                 {"settings.ini.backup", true, true},
+                 {"settings.ini.240115", true, true},
+                 {"settings.ini.Ab12Cd", true, true},
+                 {"settings.ini.bak", true, true},
                  {"settings.ini.lock", true, true},
-                 {"settings.ini.backup1", true, true},
-                 {"other.ini.Ab12Cd", true, true}};
+                 {"settings.ini.nerith-backup.tmp", true, true},
+                 {"settings.ini.nerith-4242.tmp.keep", true, true},
+                 {"my settings.ini.nerith-4242.tmp", true, true},
+                 {"other.ini.nerith-4242.tmp", true, true}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         const QString path = folder + u'/' + QLatin1String(c.name);
+        QFile::remove(path);
         writeBytes(path, "x");
         if (c.old) {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
             ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
         }
+        getToolSettingsFile(services.appData);
+        EXPECT_EQ(QFile::exists(path), c.stays);
     }
+#ifdef Q_OS_UNIX
+    // A link of the program's name is no file of the program's: neither it nor its target goes.
+    const QString target = dir.path() + "/kept";
+    const QString link = folder + "/settings.ini.nerith-7.tmp";
+    writeBytes(target, "precious");
+    ASSERT_TRUE(QFile::link(target, link));
+    const QByteArray path = QFile::encodeName(link);
+    const timeval times[2] = {{old.toSecsSinceEpoch(), 0}, {old.toSecsSinceEpoch(), 0}};
+    ASSERT_EQ(::lutimes(path.constData(), times), 0);
     getToolSettingsFile(services.appData);
-    for (const auto &c : cases)
-        EXPECT_EQ(QFile::exists(folder + u'/' + QLatin1String(c.name)), c.stays) << c.name;
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readBytes(target), "precious");
+#endif
 }
 
 // The file holds a command that the widget runs: only its user may read or change it, whatever
@@ -397,6 +428,49 @@ TEST_F(SettingsFileTest, ConcurrentWritersLoseNothing) {
                 QString::number(k))
                 ++lost;
     EXPECT_EQ(lost, 0);
+}
+
+// A copy killed at any moment of its writes leaves a whole file, the old one or the new, and at
+// most a temporary file of the program's own name, which a later start clears away.
+TEST_F(SettingsFileTest, AWriterKilledAtAnyMomentLeavesAWholeFile) {
+    getToolSettingsFile(services.appData);
+    const QByteArray padding(20000, 'x'); // long enough for a kill to land inside a write
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                const QString v = QString::number(i);
+                putINISettings(kSection,
+                               {{"maximiseFormX", v},
+                                {"padding", QString::fromLatin1(padding)},
+                                {"maximiseFormY", v}},
+                               file);
+            }
+        }
+        ::usleep(2000 + round * 500);
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, nullptr, 0), child);
+        const QByteArray bytes = readBytes(file);
+        if (bytes.isEmpty())
+            continue; // killed before its first write
+        EXPECT_TRUE(bytes.contains("\r\npadding=" + padding + "\r\n")) << "round " << round;
+        const QString text = QString::fromLatin1(bytes);
+        EXPECT_EQ(ini::readValue(text, kSection, "maximiseFormX"),
+                  ini::readValue(text, kSection, "maximiseFormY"));
+    }
+    const QRegularExpression own(
+        QStringLiteral("^settings\\.ini(\\.lock|\\.nerith-[0-9]+\\.tmp)?$"));
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-120);
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        EXPECT_TRUE(own.match(name).hasMatch()) << name.toStdString();
+        QFile f(folder + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    getToolSettingsFile(services.appData);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"settings.ini", "settings.ini.lock"}));
 }
 
 // Two copies saving their widget's position never leave the X of one with the Y of the other:

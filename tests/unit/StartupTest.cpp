@@ -3,8 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <thread>
 
 #include "AppFixture.h"
+#ifdef Q_OS_UNIX
+#include "LockHolder.h"
+#endif
 #include "placement/TimerHost.h"
 #include "widget/PlanetGeometry.h"
 #include "widget/WidgetForm.h"
@@ -47,27 +51,39 @@ TEST_F(Startup, AppliesTheSettingsToTheWidget) {
 // The request is the only thing written: no window is made, and a file or folder that is
 // missing is created for it.
 TEST_F(Startup, UnhideRequestWritesTheKeyAndNothingElse) {
-    fake.appData = dir.path();
     const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
-    EXPECT_EQ(App::handleUnhideMode(fake), 0);
+    EXPECT_EQ(App::handleUnhideMode(dir.path()), 0);
     EXPECT_EQ(settingsBytes(), QByteArray("[Software\\Nerith]\r\nunhide=true\r\n"));
 
     writeSettings({"maximiseFormX= 40", "maximiseFormY= 60", "firstTimeRun=false"});
-    EXPECT_EQ(App::handleUnhideMode(fake), 0);
+    EXPECT_EQ(App::handleUnhideMode(dir.path()), 0);
     EXPECT_EQ(settingsBytes(), QByteArray("[Software\\Nerith]\r\nmaximiseFormX= 40\r\n"
                                           "maximiseFormY= 60\r\nfirstTimeRun=false\r\n"
                                           "unhide=true\r\n"));
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
-    EXPECT_TRUE(fake.messages.empty());
 }
+
+#ifdef Q_OS_UNIX
+// Another copy writing at that moment holds the lock: the request waits a little for it.
+TEST_F(Startup, UnhideRequestWaitsForAnotherCopysLock) {
+    writeSettings({"firstTimeRun=false"});
+    test::LockHolder holder(settingsPath());
+    ASSERT_TRUE(holder.holding());
+    std::thread releaseSoon([&] {
+        ::usleep(300 * 1000);
+        holder.release();
+    });
+    EXPECT_EQ(App::handleUnhideMode(dir.path()), 0);
+    releaseSoon.join();
+    EXPECT_EQ(fileValue(QStringLiteral("unhide")), u"true");
+}
+#endif
 
 TEST_F(Startup, UnhideRequestThatCannotBeWrittenEndsWithOne) {
     // A folder where the file should be: no copy can write the request there.
     ASSERT_TRUE(QDir().mkpath(settingsPath()));
-    fake.appData = dir.path();
-    EXPECT_EQ(App::handleUnhideMode(fake), 1);
+    EXPECT_EQ(App::handleUnhideMode(dir.path()), 1);
     EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
-    EXPECT_TRUE(fake.messages.empty());
 }
 
 // A copy that quits saves its position, but never over a position that another copy wrote after
@@ -91,6 +107,29 @@ TEST_F(Startup, QuitKeepsAPositionAnotherCopyWroteMeanwhile) {
     EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"123");
     EXPECT_EQ(fileValue(QStringLiteral("maximiseFormY")), u"456");
 }
+
+#ifdef Q_OS_UNIX
+// A drag that could not be written while another copy held the lock is written at quit, which
+// waits a little for the lock, even though the file still holds the old place then.
+TEST_F(Startup, QuitWritesAPositionThatCouldNotBeWrittenBefore) {
+    writeSettings({"maximiseFormX= 40", "maximiseFormY= 60", "firstTimeRun=false"});
+    App &a = start();
+    test::LockHolder holder(settingsPath());
+    ASSERT_TRUE(holder.holding());
+    a.widgetWindows()->planetForm()->Move(321, 654);
+    EXPECT_FALSE(a.store().set({{&Settings::maximiseFormX, QStringLiteral(" 321")},
+                                {&Settings::maximiseFormY, QStringLiteral(" 654")}}));
+    std::thread releaseSoon([&] {
+        ::usleep(300 * 1000);
+        holder.release();
+    });
+    a.Form_Unload();
+    releaseSoon.join();
+    EXPECT_TRUE(a.ended());
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"321");
+    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormY")), u"654");
+}
+#endif
 
 TEST_F(Startup, ReloadLeavesOneWindowAndOneSetOfTimersAndRereadsTheFile) {
     App &a = start();

@@ -1,10 +1,12 @@
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 
-#include "menu/MenuForm.h"
+#include "menu/Links.h"
+#include "menu/Openers.h"
 #include "prefs/PrefsBinder.h"
+#include "prefs/PrefsHelp.h"
+#include "prefs/PrefsTheme.h"
 #include "prefs/planetPrefs.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"
@@ -12,6 +14,7 @@
 #include "system/Platform.h"
 #include "system/Program.h"
 #include "system/SystemServices.h"
+#include "widget/WidgetContext.h"
 
 // The window's buttons: Save, Close, Help, the two browse buttons and those of the About tab.
 
@@ -20,10 +23,6 @@ namespace nerith {
 using namespace prefs;
 
 namespace {
-constexpr ErrorSite site(const char *procedure) {
-    return {procedure, ModuleKind::Form, "planetPrefs"};
-}
-
 // The name of the entry that starts the widget with the session.
 const QString kStartupEntry = QStringLiteral("NerithMarbleWidget");
 constexpr int kFileAccessError = 75;
@@ -32,16 +31,15 @@ constexpr int kFileAccessError = 75;
 // Every control into the settings, then the file in one write, then the widget.
 void planetPrefs::btnSave_Click() {
     SettingsStore &store = context_.store;
-    const bool saved = step("btnSave_Click", [&] {
-        // Debug off, the editor's box shows an example, not the editor.
-        const bool debugOn = control<QComboBox>("cmbDebug")->currentIndex() == 1;
+    const bool written = step("btnSave_Click", [&] {
+        const bool debugOn = control<QComboBox>(Ctl::cmbDebug)->currentIndex() == 1;
         for (const ControlRow &row : controlRows()) {
-            if (row.field && (row.field != &Settings::defaultEditor || debugOn))
+            if (row.field && (row.readBack == ReadBack::Always || debugOn))
                 store.setValue(row.field, binder_->readBack(row.field));
         }
         context_.services.savestring(
             kStartupEntry, QDir(context_.programFolder).filePath(platform::executableName()),
-            store.value(&Settings::startup) == u"1");
+            store.isOn(&Settings::startup));
         // A settings file that has gone is not made again here: the settings apply all the same.
         if (!fFExists(store.file()))
             return;
@@ -54,53 +52,44 @@ void planetPrefs::btnSave_Click() {
                                .arg(QDir::toNativeSeparators(store.file())));
     });
     // What could not be written stays to be saved, and is not applied.
-    if (!saved)
+    if (!written)
         return;
-    setPrefsTooltips();
-    if (hooks_.adjustMainControls)
-        hooks_.adjustMainControls();
+    help_->setPrefsTooltips();
+    Q_EMIT saved();
     activateWindow();
-    control("btnSave")->setEnabled(false);
+    control(Ctl::btnSave)->setEnabled(false);
 }
 
 // Leaves without saving; what already took effect stays.
 void planetPrefs::btnCancel_Click() {
     step("btnCancel_Click", [&] {
-        control("btnSave")->setEnabled(false);
-        themeTimer.stop();
-        if (hooks_.unload)
-            hooks_.unload();
+        control(Ctl::btnSave)->setEnabled(false);
+        theme_->stopFollowing();
+        Q_EMIT closeRequested();
     });
 }
 
 void planetPrefs::btnHelp_Click() {
     step("btnHelp_Click", [&] {
-        const QString file = context_.programFolder + platform::helpFileRelativePath();
-        if (fFExists(file))
-            context_.services.shellExecute(QStringLiteral("Open"), file, context_.programFolder,
-                                           {});
-        else
-            context_.services.messageBox(
-                QStringLiteral("%Err-I-ErrorNumber 11 - The help file - planet Help.html - is "
-                               "missing from the help folder."),
-                programTitle(), MsgIcon::None, MsgButtons::Ok);
+        openHelpFile(context_, QStringLiteral("%Err-I-ErrorNumber 11 - The help file - planet "
+                                              "Help.html - is missing from the help folder."));
     });
 }
 
 // A file chosen for the box; one that does not exist yet may be made, empty.
-void planetPrefs::browseFor(const char *procedure, const char *box) {
-    ErrorTrap trap(context_.services, site(procedure));
+void planetPrefs::browseFor(const char *procedure, Ctl box) {
+    ErrorTrap errors = trap(procedure);
     auto *text = control<QLineEdit>(box);
     QString chosen;
-    trap.step([&] {
+    errors.step([&] {
         chosen = selectFileTarget(context_.services, text->text(), context_.programFolder);
     });
     if (!chosen.isEmpty())
-        trap.step([&] { text->setText(chosen); });
+        errors.step([&] { text->setText(chosen); });
     if (chosen.isEmpty() || fFExists(chosen))
         return;
     MsgAnswer answer = MsgAnswer::No;
-    trap.step([&] {
+    errors.step([&] {
         answer = context_.services.messageBox(
             QStringLiteral("The file doesn't currently exist, do you want me to create the "
                            "chosen file, ") +
@@ -109,31 +98,30 @@ void planetPrefs::browseFor(const char *procedure, const char *box) {
     });
     if (answer != MsgAnswer::Yes)
         return;
-    trap.step([&] {
-        QFile file(chosen);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw AppError(kFileAccessError, file.errorString());
+    errors.step([&] {
+        if (const QString failure = context_.services.createEmptyFile(chosen); !failure.isEmpty())
+            throw AppError(kFileAccessError, failure);
     });
 }
 
 void planetPrefs::btnOpenFile_Click() {
-    browseFor("btnOpenFile_Click", "txtOpenFile");
+    browseFor("btnOpenFile_Click", Ctl::txtOpenFile);
 }
 
 void planetPrefs::btnDefaultEditor_Click() {
-    browseFor("btnDefaultEditor_Click", "txtDefaultEditor");
+    browseFor("btnDefaultEditor_Click", Ctl::txtDefaultEditor);
 }
 
 void planetPrefs::btnDonate_Click() {
-    step("btnDonate_Click", [&] { hooks_.menuForm().mnuCoffee_ClickEvent(); });
+    step("btnDonate_Click", [&] { openLink(context_, links::coffee); });
 }
 
 void planetPrefs::btnFacebook_Click() {
-    step("btnFacebook_Click", [&] { hooks_.menuForm().mnuFacebook_Click(); });
+    step("btnFacebook_Click", [&] { openLink(context_, links::facebook); });
 }
 
 void planetPrefs::btnUpdate_Click() {
-    step("btnUpdate_Click", [&] { hooks_.menuForm().mnuLatest_Click(); });
+    step("btnUpdate_Click", [&] { openLink(context_, links::latest); });
 }
 
 void planetPrefs::btnAboutDebugInfo_Click() {

@@ -1,4 +1,4 @@
-#include "prefs/PrefsFont.h"
+#include "prefs/PrefsFonts.h"
 
 #include <cmath>
 
@@ -10,12 +10,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "prefs/PrefsBinder.h"
+#include "prefs/PrefsTheme.h"
 #include "prefs/planetPrefs.h"
+#include "settings/SettingsStore.h"
 #include "system/ErrorTrap.h"
+#include "widget/WidgetContext.h"
 
-namespace nerith {
-
-namespace prefs {
+namespace nerith::prefs {
 
 namespace {
 [[noreturn]] void typeMismatch() {
@@ -67,9 +69,11 @@ QString fontFaceName(const QString &name, int limit) {
     return limit > 0 ? name.left(limit) : name;
 }
 
-} // namespace prefs
+PrefsFonts::PrefsFonts(planetPrefs &window, WidgetContext &context)
+    : window_(window)
+    , context_(context) {}
 
-bool planetPrefs::isTextControl(const QWidget *w) {
+bool PrefsFonts::isTextControl(const QWidget *w) {
     return qobject_cast<const QPushButton *>(w) || qobject_cast<const QLineEdit *>(w) ||
            qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QLabel *>(w) ||
            qobject_cast<const QComboBox *>(w) || qobject_cast<const QCheckBox *>(w) ||
@@ -77,8 +81,8 @@ bool planetPrefs::isTextControl(const QWidget *w) {
 }
 
 // Command buttons take the face, size and style but keep their text colour.
-void planetPrefs::changeFormFont(const QString &face, int size, bool italic, QRgb colour) {
-    for (QWidget *w : findChildren<QWidget *>()) {
+void PrefsFonts::changeFormFont(const QString &face, int size, bool italic, QRgb colour) {
+    for (QWidget *w : window_.findChildren<QWidget *>()) {
         if (!isTextControl(w))
             continue;
         QFont font = w->font();
@@ -90,7 +94,15 @@ void planetPrefs::changeFormFont(const QString &face, int size, bool italic, QRg
         w->setFont(font);
     }
     textColour_ = QColor(colour);
-    refreshPalettes();
+    window_.theme().refreshPalettes();
 }
 
-} // namespace nerith
+void PrefsFonts::fillStoredFont() {
+    const Settings &s = context_.store.settings();
+    if (s.prefsFont.isEmpty())
+        return;
+    changeFormFont(s.prefsFont, controlNumber(s.prefsFontSize), fontItalic(s.prefsFontItalics),
+                   fontColour(s.prefsFontColour));
+}
+
+} // namespace nerith::prefs

@@ -1,0 +1,21 @@
+# Run by CPack on its staging folder before it packs it: strips every ELF file as Debian's own
+# tools do. An installed program needs neither its symbols nor the .comment and .note sections,
+# and a module needs only the symbols that it exports.
+file(GLOB_RECURSE staged LIST_DIRECTORIES false "${CPACK_TEMPORARY_DIRECTORY}/*")
+foreach(file IN LISTS staged)
+  if(IS_SYMLINK "${file}")
+    continue()
+  endif()
+  file(READ "${file}" magic LIMIT 4 HEX)
+  if(NOT magic STREQUAL "7f454c46")
+    continue()
+  endif()
+  set(options --remove-section=.comment --remove-section=.note)
+  if(file MATCHES "\\.so$")
+    list(APPEND options --strip-unneeded)
+  endif()
+  execute_process(COMMAND "${CPACK_NERITH_STRIP}" ${options} "${file}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "Could not strip ${file}")
+  endif()
+endforeach()

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <utility>
+
+class QLineEdit;
+
+namespace nerith {
+
+class planetPrefs;
+struct WidgetContext;
+class Placement;
+class cwPlanet;
+class WidgetForm;
+
+namespace prefs {
+
+// What the setting controls marked with an asterisk do the moment they change, whether the user
+// or the filling of the window changed them. A setting they keep in memory reaches the widget
+// and its menu through the settings store; the rest act on the widget directly.
+class PrefsLive {
+public:
+    PrefsLive(planetPrefs &window, WidgetContext &context, Placement &placement);
+
+    void chkShowTaskbar_Click();
+    void chkEnableBalloonTooltips_Click();
+    void chkIgnoreMouse_Click();
+    void chkGaugeFunctions_Click();
+    void cmbScrollWheelDirection_Click();
+    void cmbAspectHidden_Click();
+    void cmbDebug_Click();
+    void cmbWidgetPosition_Click();
+    void chkPreventDragging_Click();
+    void chkWidgetHidden_Click();
+    void sliGaugeSize_Change();
+    void sliOpacity_Change();
+    void lblGitHub_DblClick();
+
+    // The position boxes of the screen's orientation now: left, then top.
+    std::pair<QLineEdit *, QLineEdit *> orientationBoxes() const;
+    // Puts the widget window's position into those boxes; false without a window.
+    bool sampleWidgetPosition();
+
+private:
+    cwPlanet *planet() const;
+    WidgetForm *widgetForm() const;
+
+    planetPrefs &window_;
+    WidgetContext &context_;
+    Placement &placement_;
+};
+
+} // namespace prefs
+} // namespace nerith
