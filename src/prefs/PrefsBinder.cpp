@@ -13,8 +13,11 @@
 namespace nerith::prefs {
 
 namespace {
-[[noreturn]] void invalidValue() {
-    throw AppError(AppError::kInvalidPropertyValue, QStringLiteral("Invalid property value"));
+[[noreturn]] void invalidValue(SettingField field, const QString &value) {
+    throw AppError(AppError::kInvalidPropertyValue, QStringLiteral("Invalid property value"),
+                   QStringLiteral("The setting %1 holds \"%2\", which its control cannot show; "
+                                  "Save keeps it as it is.")
+                       .arg(settingKey(field).keyName(), value));
 }
 
 // A check box's state as its setting keeps it.
@@ -87,13 +90,13 @@ void PrefsBinder::show(Bound &b) {
     if (auto *box = qobject_cast<CheckBox *>(b.widget)) {
         const int n = controlNumber(value);
         if (n < 0 || n > 2)
-            invalidValue();
+            invalidValue(b.row->field, value);
         box->setValue(n);
     } else if (auto *list = qobject_cast<QComboBox *>(b.widget)) {
         // -1 is a list without a selection.
         const int n = controlNumber(value);
         if (n < -1 || n >= list->count())
-            invalidValue();
+            invalidValue(b.row->field, value);
         list->setCurrentIndex(n);
     } else if (auto *slider = qobject_cast<QSlider *>(b.widget)) {
         // A value outside the range shows at the nearer end.

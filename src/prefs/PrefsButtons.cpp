@@ -49,7 +49,10 @@ void planetPrefs::btnSave_Click() {
         if (!store.set(changes))
             throw AppError(kFileAccessError,
                            QStringLiteral("The settings file %1 could not be written")
-                               .arg(QDir::toNativeSeparators(store.file())));
+                               .arg(QDir::toNativeSeparators(store.file())),
+                           QStringLiteral("The reason: %1. Your changes are kept and Save stays "
+                                          "on; they are written as soon as the file can be.")
+                               .arg(store.writeProblem()));
     });
     // What could not be written stays to be saved, and is not applied.
     if (!written)

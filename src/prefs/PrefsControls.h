@@ -87,6 +87,8 @@ struct ControlRow {
     Kind kind = Kind::Label;
     const char *caption = nullptr;          // nullptr: none of its own
     QString (*captionFrom)() = nullptr;     // a caption that differs by platform
+    const char *spokenName = nullptr;       // its name for assistive technology, where the
+                                            // caption says too little ("...")
     TwipsRect rect = {};
     SettingField field = nullptr;           // the setting it shows
     std::initializer_list<const char *> items = {}; // a list's items by index

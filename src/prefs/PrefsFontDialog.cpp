@@ -27,7 +27,7 @@ void PrefsFonts::btnPrefsFont_Click() {
         const Settings &s = store.settings();
         // A style or a colour that cannot be read stops here, before the dialog.
         FontChoice choice{.name = s.prefsFont,
-                          .size = double(controlNumber(s.prefsFontSize)),
+                          .size = double(fontSize(s.prefsFontSize)),
                           .italic = fontItalic(s.prefsFontItalics),
                           .colour = fontColourNumber(s.prefsFontColour)};
         changeFont(true, choice);

@@ -13,6 +13,7 @@
 #include "prefs/PrefsBinder.h"
 #include "prefs/PrefsTheme.h"
 #include "prefs/planetPrefs.h"
+#include "settings/NumericValue.h"
 #include "settings/SettingsStore.h"
 #include "system/ErrorTrap.h"
 #include "widget/WidgetContext.h"
@@ -40,6 +41,13 @@ bool fontItalic(const QString &text) {
     if (word.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return false;
     return numberOrMismatch(word) != 0;
+}
+
+int fontSize(const QString &text) {
+    const std::optional<int> size = shortNumber(text);
+    if (!size)
+        typeMismatch();
+    return *size;
 }
 
 quint32 fontColourNumber(const QString &text) {
@@ -101,7 +109,7 @@ void PrefsFonts::fillStoredFont() {
     const Settings &s = context_.store.settings();
     if (s.prefsFont.isEmpty())
         return;
-    changeFormFont(s.prefsFont, controlNumber(s.prefsFontSize), fontItalic(s.prefsFontItalics),
+    changeFormFont(s.prefsFont, fontSize(s.prefsFontSize), fontItalic(s.prefsFontItalics),
                    fontColour(s.prefsFontColour));
 }
 

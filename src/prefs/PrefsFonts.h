@@ -45,6 +45,10 @@ private:
 // true). Throws AppError (type mismatch) for anything else.
 bool fontItalic(const QString &text);
 
+// The stored size in whole points. Throws AppError (type mismatch) for a size that 16 bits do
+// not hold.
+int fontSize(const QString &text);
+
 // The stored colour, a decimal number with red in its lowest byte. Throws AppError (type
 // mismatch) for text that is not a number.
 quint32 fontColourNumber(const QString &text);

@@ -1,5 +1,7 @@
 #include "prefs/PrefsResize.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +14,12 @@
 #include "system/ErrorTrap.h"
 
 namespace nerith::prefs {
+
+namespace {
+// The smallest text that stays legible, and the least of the window's size, whatever its font.
+constexpr double kLegiblePoints = 6;
+constexpr double kSmallestScale = 0.5;
+} // namespace
 
 int cornerWidth(int outerHeight) {
     return roundHalfEven(double(outerHeight) * kFixedOuterWidth / kDesignOuterHeight);
@@ -50,8 +58,11 @@ void CornerResize::chkEnableResizing_Click() {
             box->setAccessibleName(box->text());
             window_.setframeHeights();
             showCurrentFontSize();
-            // From here the user sizes the window, no smaller than it is now.
-            window_.setMinimumSize(window_.size());
+            // From here the user sizes the window, down to where its text is still legible.
+            const double points = window_.control(Ctl::lblGeneral1)->font().pointSizeF();
+            const double smallest =
+                std::min(1.0, std::max(kLegiblePoints / points, kSmallestScale));
+            window_.setMinimumSize(window_.size() * smallest);
             window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         } else {
             resizingEnabled_ = false;

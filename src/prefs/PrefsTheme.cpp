@@ -182,9 +182,11 @@ void PrefsTheme::refreshPalettes() {
     const QColor &text = window_.fonts().textColour();
     for (QWidget *w : window_.findChildren<QWidget *>()) {
         QPalette own;
+        // Lists and the captions of the tab buttons draw their text as buttons do.
         if (text.isValid() && PrefsFonts::isTextControl(w) && !qobject_cast<QPushButton *>(w)) {
             own.setColor(QPalette::WindowText, text);
             own.setColor(QPalette::Text, text);
+            own.setColor(QPalette::ButtonText, text);
         }
         // Lists draw with the button colour but keep the system's; text boxes keep their
         // background, except the About text, which lies on the window.

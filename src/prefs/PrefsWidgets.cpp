@@ -1,5 +1,6 @@
 #include "prefs/PrefsWidgets.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -105,6 +106,44 @@ void LinkLabel::keyPressEvent(QKeyEvent *event) {
         Q_EMIT activated();
     else
         QLabel::keyPressEvent(event);
+}
+
+namespace {
+
+class ListAccessible : public QAccessibleWidget {
+public:
+    explicit ListAccessible(List *list)
+        : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return widget()->accessibleName();
+        if (t == QAccessible::Value)
+            return static_cast<const List *>(widget())->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString &name) override {
+        if (name == showMenuAction() || name == pressAction())
+            static_cast<List *>(widget())->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+};
+
+QAccessibleInterface *listFactory(const QString &className, QObject *object) {
+    if (className == QLatin1String("nerith::prefs::List") && object->isWidgetType())
+        return new ListAccessible(static_cast<List *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void List::installAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(listFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 } // namespace nerith::prefs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -35,6 +36,15 @@ public:
 
 protected:
     void nextCheckState() override;
+};
+
+// A drop-down list of fixed items. Assistive technology hears it by its caption, and the item
+// chosen as its value (Qt's own names a list on Linux by its item alone).
+class List : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    static void installAccessibility();
 };
 
 // Text that leads to a web page: highlighted while the mouse or the keyboard is on it, and

@@ -30,6 +30,9 @@ TabButton::TabButton(const TabRow &row, QWidget *parent)
     pressedPicture_->hide();
     setText(caption_->text());
     setFocusPolicy(Qt::StrongFocus);
+    // A right press is a press like any other: it switches the tab on release, and the window's
+    // menu, which would take the release, does not open from here.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     // Space is handled by the button: the pressed picture while held, the switch on release.
     connect(this, &QAbstractButton::pressed, this, [this] { showPressed(true); });
     connect(this, &QAbstractButton::released, this, [this] { showPressed(false); });

@@ -69,6 +69,7 @@ planetPrefs::planetPrefs(WidgetContext &context, Placement &placement,
     setMouseTracking(true);
     twips_.setScale(placement_.screen().twipsPerPixelX, placement_.screen().twipsPerPixelY);
     TabButton::installAccessibility();
+    List::installAccessibility();
     setFixedSize(twips_.pixelsX(kDesignClientWidth), twips_.pixelsY(kDesignClientHeight));
     createTabs();
     createControls();
@@ -160,11 +161,16 @@ void planetPrefs::createControls() {
     }
 }
 
-// A caption names the control after it, for the keyboard and for assistive technology.
+// A caption names the control after it, for the keyboard and for assistive technology. Labels
+// are read as they show, whatever their text becomes.
 void planetPrefs::nameForAssistiveTechnology(const ControlRow &row, QWidget *widget) {
     const QString caption = controlCaption(row);
-    if (row.kind == Kind::Caption)
+    if (row.kind == Kind::Caption || row.kind == Kind::Label)
         return;
+    if (row.spokenName) {
+        widget->setAccessibleName(QString::fromUtf8(row.spokenName));
+        return;
+    }
     const ControlRow *before = &row == controlRows().data() ? nullptr : &row - 1;
     if (caption.isEmpty() && before && before->kind == Kind::Caption) {
         widget->setAccessibleName(controlCaption(*before).trimmed());
@@ -217,10 +223,8 @@ QWidget *planetPrefs::createControl(const ControlRow &row, QWidget *parent) {
     }
     case Kind::CheckBox:
         return new CheckBox(caption, parent);
-    case Kind::List: {
-        auto *list = new QComboBox(parent);
-        return list;
-    }
+    case Kind::List:
+        return new List(parent);
     case Kind::Slider: {
         auto *slider = new QSlider(Qt::Horizontal, parent);
         slider->setRange(row.minimum, row.maximum);

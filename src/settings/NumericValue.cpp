@@ -107,4 +107,11 @@ QString positionText(int value) {
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
 }
 
+std::optional<int> shortNumber(const QString &text) {
+    const double value = std::nearbyint(numericValue(text));
+    if (!(value >= -32768 && value <= 32767))
+        return std::nullopt;
+    return int(value);
+}
+
 } // namespace nerith

@@ -12,13 +12,16 @@ class SystemServices;
 
 enum class ModuleKind { Module, Form, ClassModule };
 
-// An error with the number and description that the error message shows.
+// An error with the number and description that the error message shows, and what the user
+// may want to know beyond them (the reason, the value at fault), said after the message.
 class AppError : public std::runtime_error {
 public:
-    AppError(int number, const QString &description)
+    AppError(int number, const QString &description, const QString &detail = QString())
         : std::runtime_error(description.toStdString())
-        , number_(number) {}
+        , number_(number)
+        , detail_(detail) {}
     int number() const { return number_; }
+    const QString &detail() const { return detail_; }
 
     static constexpr int kTypeMismatch = 13;
     static constexpr int kFileNotFound = 53;
@@ -27,6 +30,7 @@ public:
 
 private:
     int number_;
+    QString detail_;
 };
 
 // Where an error happened, for the message "Error N (description) in procedure P of Form X".
@@ -43,9 +47,9 @@ struct ErrorModule {
     constexpr ErrorSite site(const char *procedure) const { return {procedure, kind, name}; }
 };
 
-// A procedure that counts its lines adds " on line N" to the message.
+// A procedure that counts its lines adds " on line N" to the message; a detail follows it.
 QString errorMessage(int number, const QString &description, const ErrorSite &site,
-                     std::optional<int> line = std::nullopt);
+                     std::optional<int> line = std::nullopt, const QString &detail = QString());
 
 // Runs one step of a procedure; an exception is reported in a modal message box and the step
 // ends there. Returns whether the step completed. A procedure that "continues with its next
@@ -62,7 +66,7 @@ public:
             std::forward<F>(f)();
             return true;
         } catch (const AppError &e) {
-            report(e.number(), QString::fromStdString(e.what()));
+            report(e.number(), QString::fromStdString(e.what()), e.detail());
         } catch (const std::bad_alloc &) {
             report(7, QStringLiteral("Out of memory"));
         } catch (const std::exception &e) {
@@ -72,7 +76,7 @@ public:
     }
 
     // Reports an error found outside a step, in the same message box.
-    void report(int number, const QString &description);
+    void report(int number, const QString &description, const QString &detail = QString());
 
 private:
     SystemServices &services_;

@@ -114,9 +114,10 @@ void cfMain::setMainTooltips() {
 void cfMain::ChangeToolTipWidgetDefaultSettings() {
     ErrorTrap(context_.services, kModule.site("ChangeToolTipWidgetDefaultSettings")).step([&] {
         const Settings &s = context_.store.settings();
+        // A size that is no number, or one that 16 bits do not hold, is no font size.
         bool ok = false;
         const float size = s.prefsFontSize.trimmed().toFloat(&ok);
-        if (!ok)
+        if (!ok || !shortNumber(s.prefsFontSize))
             throw AppError(AppError::kTypeMismatch, QStringLiteral("Type mismatch"));
         QFont font(s.prefsFont);
         if (size > 0)

@@ -51,6 +51,18 @@ TEST_F(PrefsFilling, DefaultsShowAsTheUserExpects) {
     EXPECT_TRUE(fake.messages.empty()) << reports().join(u'\n').toStdString();
 }
 
+// What the filling does is not the user's change, whatever the settings make it do.
+TEST_F(PrefsFilling, NothingWaitsToBeSavedRightAfterOpening) {
+    for (const QStringList &settings :
+         {QStringList{"preventDragging=1"}, QStringList{"widgetPosition=1", "widgetLandscape=1"},
+          QStringList{"debug=1", "defaultEditor=/src/nerith/CMakeLists.txt"},
+          QStringList{"opacity=10", "gaugeSize=400"}}) {
+        startWith(settings);
+        app->preferences().makeProgramPreferencesAvailable();
+        EXPECT_FALSE(control(Ctl::btnSave)->isEnabled()) << settings.join(u' ').toStdString();
+    }
+}
+
 TEST_F(PrefsFilling, ListsHoldTheirItemsInOrder) {
     startWith();
     const struct {
@@ -123,8 +135,11 @@ TEST_F(PrefsFilling, AValueAControlCannotShowIsReportedAndTheRestIsFilled) {
         startWith(lines);
         ASSERT_EQ(fake.messages.size(), 1u) << c.key;
         EXPECT_EQ(fake.messages[0].text,
-                  u"Error 380 (Invalid property value) in procedure adjustPrefsControls of Form "
-                  "planetPrefs on line 0");
+                  QStringLiteral("Error 380 (Invalid property value) in procedure "
+                                 "adjustPrefsControls of Form planetPrefs on line 0\n\nThe "
+                                 "setting %1 holds \"%2\", which its control cannot show; Save "
+                                 "keeps it as it is.")
+                      .arg(QLatin1String(c.key), QLatin1String(c.value)));
         EXPECT_EQ(prefs().binder().readBack(c.field), QLatin1String(c.value)) << c.key;
         // The controls filled after the bad value show the user's settings all the same.
         EXPECT_TRUE(control<CheckBox>(Ctl::chkPreventDragging)->isChecked()) << c.key;
@@ -250,7 +265,36 @@ TEST_F(PrefsFilling, AStoredFontReachesEveryTextControlButButtonColours) {
         EXPECT_TRUE(font.italic()) << w->objectName().toStdString();
     }
     EXPECT_EQ(control(Ctl::lblGeneral1)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    EXPECT_NE(control(Ctl::btnSave)->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+    // What each control draws its text with: the colour, but for command buttons.
+    const auto drawsRed = [](QWidget *w) {
+        const QImage image = w->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 90 && c.blue() < 90)
+                    return true;
+            }
+        return false;
+    };
+    for (QWidget *w : {control(Ctl::lblGeneral1), control(Ctl::chkGenStartup),
+                       control(Ctl::cmbDebug), control(Ctl::txtPrefsFont),
+                       static_cast<QWidget *>(prefs().tabButton(prefs::Tab::Config)),
+                       static_cast<QWidget *>(prefs().contentFrame(prefs::Tab::General))})
+        EXPECT_TRUE(drawsRed(w)) << w->objectName().toStdString();
+    EXPECT_FALSE(drawsRed(control(Ctl::btnSave)));
+}
+
+TEST_F(PrefsFilling, AFontSizeBeyondSixteenBitsIsAMismatchAndTheTextKeepsItsSize) {
+    for (const char *size : {"1e6", "1e9", "-40000"}) {
+        startWith({QStringLiteral("prefsFontSize=") + QLatin1String(size), "gaugeSize=50"});
+        app->preferences().makeProgramPreferencesAvailable();
+        const QStringList reported = reports();
+        EXPECT_TRUE(reported.contains(u"Error 13 (Type mismatch) in procedure adjustPrefsControls "
+                                      "of Form planetPrefs on line 0"))
+            << size << reported.join(u'\n').toStdString();
+        EXPECT_LT(control(Ctl::lblGeneral1)->font().pointSizeF(), 30) << size;
+        EXPECT_EQ(control<QSlider>(Ctl::sliGaugeSize)->value(), 50) << size;
+    }
 }
 
 TEST_F(PrefsFilling, AFontStyleThatIsNotAFlagIsReportedAndTheRestIsFilled) {

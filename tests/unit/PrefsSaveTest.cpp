@@ -172,7 +172,11 @@ TEST_F(PrefsSave, ASaveTheFileRefusesIsReportedAndLeftToSave) {
     save();
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_TRUE(fake.messages[0].text.startsWith(u"Error 75 (The settings file "));
-    EXPECT_TRUE(fake.messages[0].text.endsWith(u"in procedure btnSave_Click of Form planetPrefs"));
+    // The reason follows the conventional text.
+    EXPECT_TRUE(fake.messages[0].text.contains(
+        u"in procedure btnSave_Click of Form planetPrefs\n\nThe reason: "));
+    EXPECT_TRUE(fake.messages[0].text.contains(app->store().writeProblem()));
+    EXPECT_FALSE(app->store().writeProblem().isEmpty());
     EXPECT_TRUE(button(Ctl::btnSave)->isEnabled());
     EXPECT_FALSE(app->widgetWindows()->planetForm()->taskbarButton()); // not applied
 }

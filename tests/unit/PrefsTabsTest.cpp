@@ -1,8 +1,10 @@
 #include <QAccessible>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 
 #include "PrefsFixture.h"
@@ -86,6 +88,11 @@ TEST_F(PrefsTabs, ATabButtonShowsPressedWhileHeldAndSwitchesOnRelease) {
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
         prefs().picButtonMouseUpEvent(Tab::General);
         press(fonts, button);
+        // A right press asks for a context menu too; the tab button has none to give.
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, fonts->rect().center(),
+                               fonts->mapToGlobal(fonts->rect().center()));
+        QApplication::sendEvent(fonts, &menu);
+        EXPECT_FALSE(prefs().help().prefsMnuPopmenu()->isVisible());
         EXPECT_TRUE(fonts->pressedPicture()->isVisibleTo(fonts));
         EXPECT_FALSE(fonts->picture()->isVisibleTo(fonts));
         EXPECT_FALSE(fonts->chosen());
@@ -129,24 +136,31 @@ TEST_F(PrefsTabs, EveryControlIsNamedByItsCaption) {
             QWidget *w = control(row.id);
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
             ASSERT_NE(a, nullptr) << row.name;
-            const QString expected = own.isEmpty() ? caption : QString(own).remove(u'&').trimmed();
+            // A browse button by what it browses for, the rest by their own or their label's
+            // caption.
+            const QString expected =
+                row.spokenName ? QString::fromUtf8(row.spokenName)
+                : own.isEmpty() ? caption
+                                : QString(own).remove(u'&').trimmed();
             EXPECT_FALSE(expected.isEmpty()) << row.name;
-            EXPECT_EQ(w->accessibleName(), expected) << row.name;
-#ifndef Q_OS_WIN
-            // Qt names a list on Linux by its item and ties it to its label by a relation.
-            if (qobject_cast<QComboBox *>(w)) {
-                bool labelled = false;
-                for (const auto &[label, relation] : a->relations(QAccessible::Label))
-                    labelled |= label->text(QAccessible::Name).trimmed() == expected;
-                EXPECT_TRUE(labelled) << row.name;
-                caption.clear();
-                continue;
-            }
-#endif
+            EXPECT_NE(expected, u"...") << row.name;
             EXPECT_EQ(a->text(QAccessible::Name), expected) << row.name;
+            // A list says the item chosen as its value.
+            if (auto *list = qobject_cast<QComboBox *>(w)) {
+                EXPECT_EQ(a->text(QAccessible::Value), list->currentText()) << row.name;
+            }
         }
         caption.clear();
     }
+    // Labels are read as they show, also where the program changes them.
+    for (const Ctl id : {Ctl::lblMajorVersion, Ctl::lblMinorVersion, Ctl::lblRevisionNum,
+                         Ctl::lblGeneral2}) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(control(id));
+        EXPECT_EQ(a->text(QAccessible::Name), control<QLabel>(id)->text()) << nameOf(id);
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(control(Ctl::lblRevisionNum))
+                  ->text(QAccessible::Name),
+              QString::number(NERITH_VERSION_REVISION));
     EXPECT_EQ(control<QLabel>(Ctl::lblConfig3)->buddy(), control(Ctl::cmbScrollWheelDirection));
 
     prefs().picButtonMouseUpEvent(Tab::General);

@@ -188,12 +188,17 @@ TEST_F(Startup, GarbageSettingsNeverStopTheWidget) {
 }
 
 TEST_F(Startup, ANonNumericTooltipFontSizeIsReportedByTheConvention) {
-    writeSettings({"prefsFontSize=big", "firstTimeRun=false"});
-    start();
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text,
-              u"Error 13 (Type mismatch) in procedure ChangeToolTipWidgetDefaultSettings of "
-              u"Class Module cfMain");
+    // Beyond 16 bits a size is no font size either; as a size it would make every text empty.
+    for (const char *size : {"big", "1e6", "1e9"}) {
+        writeSettings({QStringLiteral("prefsFontSize=") + QLatin1String(size),
+                       "firstTimeRun=false"});
+        fake.messages.clear();
+        start();
+        ASSERT_FALSE(fake.messages.empty()) << size;
+        EXPECT_EQ(fake.messages[0].text,
+                  u"Error 13 (Type mismatch) in procedure ChangeToolTipWidgetDefaultSettings of "
+                  u"Class Module cfMain");
+    }
 }
 
 // Each picture is loaded on its own; a planet that cannot be read is shown as a plain disc,
