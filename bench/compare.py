@@ -43,7 +43,9 @@ POINTER_PARKED = (SCREEN_W - 1, SCREEN_H - 1)
 IDLE_APART = 400
 # The widget's own timers: 2.5 s and 6 s, so about 24 + 10 wake-ups a minute.
 TIMER_WAKEUPS_PER_MIN = 60 / 2.5 + 60 / 6
-RATIO_BUDGET = 1.3
+# First frame and private memory within 1.15 times the bare window's; dirty memory and the X
+# server's drag within 1.3 times.
+TIGHT_BUDGET, RATIO_BUDGET = 1.15, 1.3
 LOAD_LIMIT = 1.0
 # Library pages that another running process maps too are not private: with other Qt programs
 # about, private memory comes out smaller than on a desktop of its own.
@@ -213,11 +215,11 @@ def differing_pixels(a, b):
 
 # Figures of every round: key, name with unit, budget as a ratio to the bare window (or None).
 ROUND_ROWS = [
-    ("frame", "first painted frame (ms)", RATIO_BUDGET),
+    ("frame", "first painted frame (ms)", TIGHT_BUDGET),
     ("cpu", f"CPU to first frame (ms, {procstats.TICK_MS:.0f} ms ticks)", None),
     ("peak", "peak memory, VmHWM (MiB)", None),
-    ("private", "private memory, settled (MiB)", RATIO_BUDGET),
-    ("dirty", "  of which dirty (MiB)", None),
+    ("private", "private memory, settled (MiB)", TIGHT_BUDGET),
+    ("dirty", "  of which dirty (MiB)", RATIO_BUDGET),
     ("server", f"X server CPU, {DRAG_STEPS}-step drag (ms)", RATIO_BUDGET),
     ("compositor", f"compositor CPU, {DRAG_STEPS}-step drag (ms)", None),
 ]

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Nerith (optimised, with debug info) and runs the benchmarks: the real widget against a
 # bare Qt window on a private X desktop (bench/compare.py), its memory over 500 reloads
-# (bench/reload.py), then the Google Benchmark binary.
+# (bench/reload.py), the first opening of the preferences (bench/prefsopen.py), then the Google
+# Benchmark binary.
 # NERITH_IDLE_SECONDS shortens the 60 s idle measurement for a quick look; arguments go to the
 # Google Benchmark binary.
 set -euo pipefail
@@ -16,6 +17,9 @@ NERITH_BIN="${NERITH_BIN:-$PWD/build/nerith}" /usr/bin/python3 bench/compare.py
 echo
 echo "=== private memory over 500 reloads (budget: within 1 MiB) ==="
 NERITH_BIN="${NERITH_BIN:-$PWD/build/nerith}" /usr/bin/python3 bench/reload.py
+echo
+echo "=== opening the preferences (budget: 150 ms, closing gives most memory back) ==="
+NERITH_BIN="${NERITH_BIN:-$PWD/build/nerith}" /usr/bin/python3 bench/prefsopen.py
 echo
 echo "=== nerith_bench (budget: BM_RepaintPlanet/120 under 1 ms) ==="
 build/bench/nerith_bench "$@"

@@ -1,8 +1,6 @@
 #include "app/App.h"
 
 #include <QApplication>
-#include <QTimer>
-#include <QWindow>
 
 #include "menu/MenuForm.h"
 #include "settings/NumericValue.h"
@@ -94,56 +92,13 @@ int App::main_routine() {
         preferences_.makeProgramPreferencesAvailable();
     checkFirstTime();
     configureTimers();
-    if (loopRunning_ || !options_.runEventLoop) {
-        preferences_.load();
+    preferences_.loadWithoutWindow();
+    if (loopRunning_ || !options_.runEventLoop)
         return 0;
-    }
-    loadPreferencesAfterFirstPaint();
     loopRunning_ = true;
     const int exitCode = QApplication::exec();
     loopRunning_ = false;
     return exitCode;
-}
-
-namespace {
-// Runs `then` once, after the window it watches has first been painted on the screen.
-class AfterFirstPaint : public QObject {
-public:
-    AfterFirstPaint(QWidget *window, std::function<void()> then)
-        : QObject(window)
-        , window_(window)
-        , then_(std::move(then)) {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        // A paint before the window is exposed goes to a buffer nobody sees yet.
-        const QWindow *native = window_->windowHandle();
-        if (event->type() == QEvent::Paint && native && native->isExposed()) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                then_();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget *window_;
-    std::function<void()> then_;
-};
-} // namespace
-
-// The hidden preferences window takes a while to build: the planet shows first.
-void App::loadPreferencesAfterFirstPaint() {
-    WidgetForm *form = widgetWindows_ ? widgetWindows_->planetForm() : nullptr;
-    if (!form) {
-        preferences_.load();
-        return;
-    }
-    new AfterFirstPaint(form, [this] { preferences_.load(); });
 }
 
 void App::initialiseGlobalVars() {

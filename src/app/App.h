@@ -73,7 +73,6 @@ private:
     static std::span<const Control> controls();
     void addImagesToImageList();
     void createFormOnCurrentDisplay();
-    void loadPreferencesAfterFirstPaint();
     // Applies the settings that depend on `key` to the widget and its menu (MainControls.cpp).
     void applySetting(const SettingKey &key);
     void applyZoom();

@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "placement/Placement.h"
+#include "prefs/PrefsLive.h"
 #include "prefs/PrefsPosition.h"
 #include "system/ErrorTrap.h"
 #include "system/SystemServices.h"
@@ -58,6 +59,11 @@ Preferences::Preferences(WidgetContext &context, Placement &placement)
 // timers.
 Preferences::~Preferences() {
     delete window_.release();
+}
+
+void Preferences::loadWithoutWindow() {
+    if (!window_)
+        prefs::PrefsLive::applyFillingWithoutWindow(context_, placement_);
 }
 
 planetPrefs &Preferences::load() {

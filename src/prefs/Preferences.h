@@ -23,6 +23,9 @@ public:
     planetPrefs *window() const { return window_.get(); }
     // Start-up and reload: forgets the system look last seen.
     void reset() { lastButtonFaceColour_ = 0; }
+    // Start-up: the window is made when it is first shown; what its loading does to the widget
+    // happens here, from the settings. Nothing when the window is loaded already.
+    void loadWithoutWindow();
     // Loads the window without showing it; nothing when it is loaded already.
     planetPrefs &load();
     // Unloads the window, which saves its position; nothing when it is not loaded.

@@ -1,5 +1,8 @@
 #include "prefs/PrefsLive.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -8,6 +11,7 @@
 #include "menu/Links.h"
 #include "menu/Openers.h"
 #include "placement/Placement.h"
+#include "prefs/PrefsBinder.h"
 #include "prefs/PrefsWidgets.h"
 #include "prefs/planetPrefs.h"
 #include "settings/SettingsStore.h"
@@ -30,8 +34,65 @@ PrefsLive::PrefsLive(planetPrefs &window, WidgetContext &context, Placement &pla
     , context_(context)
     , placement_(placement) {}
 
+namespace {
+cwPlanet *planetOf(const Placement &placement) {
+    return placement.windows() ? placement.windows()->planetWidget() : nullptr;
+}
+
+// A setting as its control would show it: a list's index, or a slider's value within its range;
+// nothing where the control could not show it, and filling would report it.
+std::optional<int> shownValue(const SettingsStore &store, Ctl id) {
+    const ControlRow &row = controlRow(id);
+    const int n = controlNumber(store.value(row.field));
+    if (row.kind == Kind::Slider)
+        return std::clamp(n, row.minimum, row.maximum);
+    if (n < 0 || n >= int(row.items.size()))
+        return std::nullopt;
+    return n;
+}
+} // namespace
+
 cwPlanet *PrefsLive::planet() const {
-    return placement_.windows() ? placement_.windows()->planetWidget() : nullptr;
+    return planetOf(placement_);
+}
+
+void PrefsLive::showAspect(Placement &placement, int choice) {
+    if (cwPlanet *p = planetOf(placement))
+        p->setHidden(placement.hidesInOrientation(choice));
+}
+
+// The planet takes the size; the setting keeps its value until Save or the wheel writes one.
+void PrefsLive::showSize(Placement &placement, int percent) {
+    if (cwPlanet *p = planetOf(placement))
+        p->setZoom(percent / 100.0);
+}
+
+// A hidden widget keeps its opacity until it shows again; the store tells the widget.
+void PrefsLive::keepOpacity(SettingsStore &store, int percent) {
+    store.setValue(&Settings::opacity, QString::number(percent));
+}
+
+// The sliders start at their design's 100, so only another value is a change; a list starts
+// without a choice, so any it can show is one. The theme and the tab shown are written back.
+void PrefsLive::applyFillingWithoutWindow(WidgetContext &context, Placement &placement) {
+    ErrorTrap(context.services, kPrefsModule.site("Form_Load")).step([&] {
+        SettingsStore &store = context.store;
+        constexpr int kSliderStart = 100;
+        if (const auto choice = shownValue(store, Ctl::cmbAspectHidden))
+            showAspect(placement, *choice);
+        if (const int size = *shownValue(store, Ctl::sliGaugeSize); size != kSliderStart)
+            showSize(placement, size);
+        if (const int opacity = *shownValue(store, Ctl::sliOpacity); opacity != kSliderStart)
+            keepOpacity(store, opacity);
+        QList<SettingsStore::Change> written{
+            {&Settings::skinTheme, store.value(&Settings::skinTheme)}};
+        const QString &tab = store.value(&Settings::lastSelectedTab);
+        for (const TabRow &row : tabRows()) {
+            if (tab == QLatin1String(row.name))
+                written.append({&Settings::lastSelectedTab, tab});
+        }
+        store.set(written);
+    });
 }
 
 WidgetForm *PrefsLive::widgetForm() const {
@@ -105,9 +166,7 @@ void PrefsLive::cmbScrollWheelDirection_Click() {
 
 void PrefsLive::cmbAspectHidden_Click() {
     window_.step("cmbAspectHidden_Click", [&] {
-        const int choice = window_.control<QComboBox>(Ctl::cmbAspectHidden)->currentIndex();
-        if (cwPlanet *p = planet())
-            p->setHidden(placement_.hidesInOrientation(choice));
+        showAspect(placement_, window_.control<QComboBox>(Ctl::cmbAspectHidden)->currentIndex());
     });
 }
 
@@ -184,20 +243,15 @@ void PrefsLive::chkWidgetHidden_Click() {
     });
 }
 
-// The planet takes the size; the setting keeps its value until Save or the wheel writes one.
 void PrefsLive::sliGaugeSize_Change() {
     window_.step("sliGaugeSize_Change", [&] {
-        if (cwPlanet *p = planet())
-            p->setZoom(window_.control<QSlider>(Ctl::sliGaugeSize)->value() / 100.0);
+        showSize(placement_, window_.control<QSlider>(Ctl::sliGaugeSize)->value());
     });
 }
 
-// A hidden widget keeps its opacity until it shows again; the store tells the widget.
 void PrefsLive::sliOpacity_Change() {
     window_.step("sliOpacity_Change", [&] {
-        context_.store.setValue(
-            &Settings::opacity,
-            QString::number(window_.control<QSlider>(Ctl::sliOpacity)->value()));
+        keepOpacity(context_.store, window_.control<QSlider>(Ctl::sliOpacity)->value());
     });
 }
 

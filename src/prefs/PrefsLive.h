@@ -7,6 +7,7 @@ class QLineEdit;
 namespace nerith {
 
 class planetPrefs;
+class SettingsStore;
 struct WidgetContext;
 class Placement;
 class cwPlanet;
@@ -35,6 +36,10 @@ public:
     void sliOpacity_Change();
     void lblGitHub_DblClick();
 
+    // What filling the window does to the widget, done from the settings where the window is
+    // not made: a stored choice or size as the control would show it has its handler's effect.
+    static void applyFillingWithoutWindow(WidgetContext &context, Placement &placement);
+
     // The position boxes of the screen's orientation now: left, then top.
     std::pair<QLineEdit *, QLineEdit *> orientationBoxes() const;
     // Puts the widget window's position into those boxes; false without a window.
@@ -43,6 +48,11 @@ public:
 private:
     cwPlanet *planet() const;
     WidgetForm *widgetForm() const;
+    // The effects on the widget of a choice of the aspect list, a size and an opacity as their
+    // controls show them.
+    static void showAspect(Placement &placement, int choice);
+    static void showSize(Placement &placement, int percent);
+    static void keepOpacity(SettingsStore &store, int percent);
 
     planetPrefs &window_;
     WidgetContext &context_;

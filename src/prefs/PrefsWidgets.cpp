@@ -130,20 +130,10 @@ public:
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 };
 
-QAccessibleInterface *listFactory(const QString &className, QObject *object) {
-    if (className == QLatin1String("nerith::prefs::List") && object->isWidgetType())
-        return new ListAccessible(static_cast<List *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 void List::installAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(listFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessible<List, ListAccessible>();
 }
 
 } // namespace nerith::prefs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -79,6 +80,22 @@ public:
     // The cover reaches `coverWidth` pixels in from the text's right inner edge.
     void keepClearOfCover(int coverWidth);
 };
+
+// Gives assistive technology, once, an interface of class `Accessible` for every widget of class
+// `Widget`, in place of Qt's own.
+template <typename Widget, typename Accessible>
+QAccessibleInterface *accessibleFactory(const QString &className, QObject *object) {
+    if (className == QLatin1String(Widget::staticMetaObject.className()) && object->isWidgetType())
+        return new Accessible(static_cast<Widget *>(object));
+    return nullptr;
+}
+template <typename Widget, typename Accessible> void installAccessible() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&accessibleFactory<Widget, Accessible>);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 // Replaces the text of `box` by the whole of a text file; a file that is missing or cannot be
 // read leaves the box as it was.

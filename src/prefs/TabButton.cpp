@@ -132,20 +132,10 @@ private:
     TabButton *button() const { return static_cast<TabButton *>(widget()); }
 };
 
-QAccessibleInterface *tabButtonFactory(const QString &className, QObject *object) {
-    if (className == QLatin1String("nerith::prefs::TabButton") && object->isWidgetType())
-        return new TabButtonAccessible(static_cast<TabButton *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 void TabButton::installAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(tabButtonFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessible<TabButton, TabButtonAccessible>();
 }
 
 } // namespace nerith::prefs

@@ -62,6 +62,11 @@ class AccessibilityBus:
     def set_value(self, role, name, value):
         return self._probe("set", role, name, str(value)) == "set"
 
+    def states(self, role, name):
+        """The names of the object's states ("enabled", "checked", ...), or None without it."""
+        out = self._probe("states", role, name)
+        return json.loads(out) if out.startswith("[") else None
+
     def extents(self, role, name):
         """(x, y, width, height) of the object on the screen."""
         out = self._probe("extents", role, name)

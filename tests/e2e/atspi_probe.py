@@ -5,6 +5,7 @@ Run with Debian's python3 (pyatspi) on the session bus of the program under test
   atspi_probe.py press ROLE NAME  does the first action of the object with that role and name
   atspi_probe.py set ROLE NAME V  sets the value of that object (a slider, say) to V
   atspi_probe.py extents ROLE NAME  prints [x, y, width, height] of that object on the screen
+  atspi_probe.py states ROLE NAME   prints the names of that object's states, as JSON
 """
 
 import json
@@ -44,6 +45,8 @@ def main():
             elif sys.argv[1] == "set":
                 o.queryValue().currentValue = float(sys.argv[4])
                 print("set")
+            elif sys.argv[1] == "states":
+                print(json.dumps([pyatspi.stateToString(s) for s in o.getState().getStates()]))
             else:
                 e = o.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                 print(json.dumps([e.x, e.y, e.width, e.height]))

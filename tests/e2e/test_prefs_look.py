@@ -46,14 +46,21 @@ def test_a_font_in_the_settings_changes_the_controls_after_a_restart(desktop, ne
              what=f"a wider caption than {small} px at 12 points")
 
 
-def test_the_corner_scales_the_window_at_its_ratio_and_unticking_restores_it(
-        desktop, nerith, bus, tmp_path):
+def corner_resizing(desktop, nerith, bus):
+    """Opens the window on its About tab and switches corner resizing on: the window, its size,
+    and the extents of its Close button then."""
     wid = open_prefs(desktop, nerith, bus, lastSelectedTab="about")
     _, _, width, height = desktop.geometry(wid)
     close = bus.extents("push button", "Close")
     assert bus.press("check box", "Enable Corner Resize")
     bus.wait_objects(lambda objs: ["check box", "Disable Corner Resizing"] in objs,
                      what="the box to offer switching off")
+    return wid, width, height, close
+
+
+def test_the_corner_scales_the_window_at_its_ratio_and_unticking_restores_it(
+        desktop, nerith, bus, tmp_path):
+    wid, width, height, close = corner_resizing(desktop, nerith, bus)
 
     taller = height * 3 // 2
     desktop.xdotool("windowsize", wid, width, taller)
@@ -70,3 +77,29 @@ def test_the_corner_scales_the_window_at_its_ratio_and_unticking_restores_it(
     assert bus.press("check box", "Disable Corner Resizing")
     wait_for(lambda: (ws := wait_shown(desktop, nerith)) and desktop.geometry(ws)[2:] == (width, height),
              what=f"the fixed layout {width} x {height} again")
+
+
+def test_the_corner_also_makes_the_window_smaller(desktop, nerith, bus):
+    wid, width, height, close = corner_resizing(desktop, nerith, bus)
+    smaller = height * 4 // 5
+    desktop.xdotool("windowsize", wid, width, smaller)
+    wait_for(lambda: desktop.geometry(wid)[3] == smaller,
+             what=f"the window {smaller} high (now {desktop.geometry(wid)})")
+    wait_for(lambda: (c := bus.extents("push button", "Close")) and c[3] < close[3],
+             what=f"the Close button lower than {close[3]} px")
+    assert desktop.geometry(wid)[2] < width
+
+
+def test_the_font_colour_reaches_the_tab_captions_and_lists(desktop, nerith, bus, tmp_path):
+    wid = open_prefs(desktop, nerith, bus, prefsFontColour="255", lastSelectedTab="config")
+    desktop.screenshot(str(tmp_path / "prefs-red.png"))
+
+    def red_in(extents):
+        x, y, w, h = extents
+        return any(r > 150 and g < 90 and b < 90
+                   for row in desktop.pixels(x, y, w, h) for r, g, b in row)
+
+    x, y, w, _ = desktop.geometry(wid)
+    caption_row = (x + 16, y + 50, w - 32, 20)  # the tab buttons' captions under their pictures
+    wait_for(lambda: red_in(caption_row), what="red tab captions")
+    assert red_in(bus.extents("combo box", "Mouse Wheel Resize :")), "the list's text"

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -42,9 +44,11 @@ protected:
                         .fallback = {}});
     }
     QString path(const char *name) const { return dir.path() + u'/' + QLatin1String(name); }
-    void waitUntilReady() {
+    // Runs the event loop until `done` holds (a worker's report is a queued call), for ten
+    // seconds at the most.
+    void waitUntil(const std::function<bool()> &done) {
         const QDeadlineTimer deadline(10000);
-        while (ready.isEmpty() && !deadline.hasExpired())
+        while (!done() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 
@@ -68,7 +72,7 @@ TEST_F(ImageListTest, ALargerFileIsDecodedAsideWhileTheSmallerStandsIn) {
     const QImage standIn = images.scaled("planet", QSize(200, 200));
     EXPECT_EQ(standIn, fileImage("nerith-143.png")
                            .scaled(200, 200, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    waitUntilReady();
+    waitUntil([this] { return !ready.isEmpty(); });
     EXPECT_EQ(ready, QStringList{"planet"});
     EXPECT_EQ(images.scaled("planet", QSize(200, 200)),
               fileImage("nerith-285.png")
@@ -82,7 +86,9 @@ TEST_F(ImageListTest, ADamagedFileIsReportedOnceAndTheNextServes) {
         images.scaled("planet", QSize(700, 700));
         QCoreApplication::processEvents();
     }
-    waitUntilReady();
+    // The report comes after the drawing that found it; any second one would be queued with it.
+    waitUntil([this] { return !failures.isEmpty(); });
+    QCoreApplication::processEvents();
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures[0].startsWith(u"Invalid picture")) << failures[0].toStdString();
     EXPECT_EQ(images.scaled("planet", QSize(700, 700)),

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -8,8 +9,9 @@
 #include "menu/MenuForm.h"
 #include "placement/TimerHost.h"
 #include "prefs/PrefsBinder.h"
-#include "prefs/TabButton.h"
 #include "prefs/PrefsWidgets.h"
+#include "prefs/TabButton.h"
+#include "widget/WidgetBase.h"
 #include "widget/WidgetForm.h"
 #include "widget/cfMain.h"
 #include "widget/cwPlanet.h"
@@ -304,4 +306,59 @@ TEST_F(PrefsFilling, AFontStyleThatIsNotAFlagIsReportedAndTheRestIsFilled) {
                                      "adjustPrefsControls of Form planetPrefs on line 0");
     EXPECT_EQ(control<QLineEdit>(Ctl::txtPrefsFont)->text(), u"times new roman");
     EXPECT_EQ(control<QSlider>(Ctl::sliGaugeSize)->value(), 50);
+}
+
+// The window is made when it is first shown; at start-up the widget and the settings file are
+// as they would be with the window loaded then, as its filling would leave them.
+TEST_F(PrefsFilling, TheStartWithoutTheWindowIsAsWithItLoaded) {
+    const QStringList cases[] = {
+        {},
+        {"opacity=10", "gaugeSize=2", "skinTheme=blue", "lastSelectedTab=sounds"},
+        {"opacity=150", "gaugeSize=400", "lastSelectedTab=nowhere"},
+        {"aspectHidden=2", "opacity=60"},
+        {"aspectHidden=9", "scrollWheelDirection=0", "preventDragging=1"},
+    };
+    struct Seen {
+        double zoom, opacity;
+        bool hidden, locked;
+        QString direction, opacitySetting;
+        QByteArray file;
+        bool operator==(const Seen &) const = default;
+    };
+    const auto seen = [this] {
+        cwPlanet *p = app->planetWidget();
+        return Seen{p->Zoom(),     p->opacity(),   p->Hidden(), p->Locked(), p->ZoomDirection(),
+                    app->store().value(&Settings::opacity), settingsBytes()};
+    };
+    for (const QStringList &c : cases) {
+        QStringList lines = c;
+        lines << QStringLiteral("firstTimeRun=false");
+        writeSettings(lines);
+        start();
+        EXPECT_EQ(app->preferences().window(), nullptr) << c.join(u' ').toStdString();
+        const Seen lazy = seen();
+        writeSettings(lines);
+        start();
+        app->preferences().load();
+        const Seen loaded = seen();
+        EXPECT_EQ(lazy.zoom, loaded.zoom) << c.join(u' ').toStdString();
+        EXPECT_EQ(lazy.opacity, loaded.opacity) << c.join(u' ').toStdString();
+        EXPECT_EQ(lazy.hidden, loaded.hidden) << c.join(u' ').toStdString();
+        EXPECT_EQ(lazy.locked, loaded.locked) << c.join(u' ').toStdString();
+        EXPECT_EQ(lazy.direction, loaded.direction) << c.join(u' ').toStdString();
+        EXPECT_EQ(lazy.opacitySetting, loaded.opacitySetting) << c.join(u' ').toStdString();
+        EXPECT_EQ(lazy.file, loaded.file) << c.join(u' ').toStdString();
+    }
+}
+
+TEST_F(PrefsFilling, OpenedLaterTheWindowShowsTheValuesOfNow) {
+    writeSettings({"firstTimeRun=false", "gaugeSize=25"});
+    start();
+    app->planetWidget()->W_MouseWheel(kMkControl, -240, 2, 0, 0);
+    app->planetWidget()->flushZoom();
+    app->menuForm().entry(QStringLiteral("mnuLockWidget"))->trigger();
+    app->preferences().makeProgramPreferencesAvailable();
+    EXPECT_EQ(control<QSlider>(Ctl::sliGaugeSize)->value(), 29);
+    EXPECT_TRUE(control<CheckBox>(Ctl::chkPreventDragging)->isChecked());
+    EXPECT_FALSE(control(Ctl::btnSave)->isEnabled());
 }

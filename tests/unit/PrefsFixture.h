@@ -16,8 +16,8 @@
 
 namespace nerith::test {
 
-// The widget started with its preferences window loaded (hidden, as at every start), on the
-// build's staged program folder with its pictures and texts.
+// The widget started with its preferences window loaded (hidden, as a reload of the window
+// leaves it), on the build's staged program folder with its pictures and texts.
 class PrefsFixture : public AppFixture {
 protected:
     App &startWith(QStringList lines = {}) {
@@ -25,6 +25,7 @@ protected:
             lines << QStringLiteral("firstTimeRun=false");
         writeSettings(lines);
         App &a = start();
+        a.preferences().load();
         return a;
     }
     planetPrefs &prefs() { return *app->preferences().window(); }

@@ -170,8 +170,9 @@ TEST_F(PrefsPosition, AReloadWithTheWindowOpenSavesItsPlaceAndLeavesItClosed) {
     app->reloadWidget();
     EXPECT_EQ(fileValue(QStringLiteral("formXPos")), u"1800");
     EXPECT_EQ(fileValue(QStringLiteral("formYPos")), u"1350");
-    ASSERT_NE(app->preferences().window(), nullptr); // loaded again, hidden
-    EXPECT_FALSE(app->preferences().window()->isVisible());
+    // Not made again until it is opened.
+    EXPECT_EQ(app->preferences().window(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     int windows = 0;
     for (QWidget *w : QApplication::topLevelWidgets())
         windows += w->objectName() == u"planetPrefs" && w->isVisible();

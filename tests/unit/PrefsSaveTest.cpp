@@ -285,6 +285,7 @@ TEST_F(PrefsSave, HelpOpensTheHelpFileOrSaysItIsMissing) {
         fake.appData = dir.path();
         app = std::make_unique<App>(fake, App::Options{program.path(), false});
         app->main_routine();
+        app->preferences().load();
         fake.messages.clear();
         fake.shellCalls.clear();
         button(Ctl::btnHelp)->click();

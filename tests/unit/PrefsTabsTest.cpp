@@ -262,6 +262,7 @@ protected:
         fake.appData = dir.path();
         app = std::make_unique<App>(fake, App::Options{program.path(), false});
         app->main_routine();
+        app->preferences().load();
     }
 };
 
