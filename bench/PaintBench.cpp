@@ -20,7 +20,7 @@ static void BM_RepaintPlanet(benchmark::State &state) {
     QTemporaryDir dir;
     test::FakeSystemServices fake;
     fake.appData = dir.path();
-    App app(fake, App::Options{QString(), QStringLiteral(NERITH_STAGE_DIR), false});
+    App app(fake, App::Options{QStringLiteral(NERITH_STAGE_DIR), false});
     app.main_routine();
     const double zoom = double(state.range(0)) / 100;
     app.planetWidget()->setZoom(zoom);

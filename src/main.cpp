@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "system/DisplayWatch.h"
 #include "system/Platform.h"
 #include "system/QtSystemServices.h"
 
@@ -19,30 +20,33 @@ int print(const QString &text) {
 
 } // namespace
 
-// Main: the command line after the program name is one text, as the unhide request expects.
+// Main: help, version and the unhide request need no display; the widget needs one, and without
+// it the program says so in one line.
 int main(int argc, char *argv[]) {
-    // Read before QApplication, which takes its own options out of argv; help and version need
-    // no display, window or settings file.
+    // Read before QApplication, which takes its own options out of argv.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    const nerith::CommandLine commandLine = nerith::parseCommandLine(arguments);
-    switch (commandLine.action) {
+    switch (nerith::parseCommandLine(arguments).action) {
     case nerith::CommandLine::Action::PrintHelp:
         return print(nerith::usageText());
     case nerith::CommandLine::Action::PrintVersion:
         return print(nerith::versionText());
+    case nerith::CommandLine::Action::RequestUnhide:
+        return nerith::App::handleUnhideMode(nerith::platform::appDataFolder());
     case nerith::CommandLine::Action::StartWidget:
         break;
     }
 
+    nerith::DisplayWatch displayWatch;
     nerith::platform::preferPlaceableWindows();
     QApplication application(argc, argv);
+    displayWatch.connected();
     QApplication::setApplicationName(QStringLiteral("Nerith"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     const QString programFolder = QApplication::applicationDirPath();
     nerith::QtSystemServices services(programFolder);
-    nerith::App app(services, {commandLine.argumentText, programFolder, true});
+    nerith::App app(services, {programFolder, true});
     return app.main_routine();
 }

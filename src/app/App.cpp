@@ -79,7 +79,6 @@ HelpForm &App::helpForm() {
 
 int App::main_routine() {
     ErrorTrap trap(services_, kModule.site("main_routine"));
-    const QString argumentText = options_.argumentText;
     initialiseGlobalVars();
     addImagesToImageList();
     trap.step([&] { store_.locate(services_.appDataFolder()); });
@@ -89,9 +88,6 @@ int App::main_routine() {
     placement_.determineScreenDimensions();
     adjustMainControls();
     placement_.mainScreen();
-    handleUnhideMode(argumentText);
-    if (ended_)
-        return 0;
     if (store_.value(&Settings::firstTimeRun) == u"true")
         preferences_.makeProgramPreferencesAvailable();
     checkFirstTime();
@@ -165,12 +161,14 @@ void App::configureTimers() {
     placement_.frmTimer().settingsTimer.start();
 }
 
-void App::handleUnhideMode(const QString &argumentText) {
-    if (argumentText != u"unhide")
-        return;
-    store_.set(&Settings::unhide, QStringLiteral("true"));
-    Form_Unload();
-    ended_ = true;
+int App::handleUnhideMode(const QString &appDataFolder) {
+    // The copy shows nothing, so it has no position of its own to save. Its one write may wait
+    // a little for another copy's lock, as the last writes at quit do; a failure has been told
+    // on standard error.
+    SettingsStore store;
+    store.locate(appDataFolder);
+    store.waitForLockUntil(QDeadlineTimer(kQuitLockWaitMs));
+    return store.set(&Settings::unhide, QStringLiteral("true")) ? 0 : 1;
 }
 
 void App::reloadWidget() {

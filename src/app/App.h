@@ -26,7 +26,6 @@ class HelpForm;
 class App {
 public:
     struct Options {
-        QString argumentText;  // the command line after the program name, as one string
         QString programFolder; // where the installation files are
         bool runEventLoop = true;
     };
@@ -42,7 +41,11 @@ public:
     void adjustMainControls();
     void checkFirstTime();
     void configureTimers();
-    void handleUnhideMode(const QString &argumentText);
+
+    // A copy started as `nerith unhide` asks the running copies to show their widget: it writes
+    // the request into the settings file under `appDataFolder` and ends, without a window or a
+    // display. Returns the program's exit code.
+    static int handleUnhideMode(const QString &appDataFolder);
 
     // Reload and quit.
     void reloadWidget();

@@ -15,17 +15,16 @@ constexpr Option kOptions[] = {{u"--help", CommandLine::Action::PrintHelp},
 } // namespace
 
 CommandLine parseCommandLine(const QStringList &arguments) {
-    CommandLine line;
-    line.argumentText = arguments.join(u' ');
     for (const QString &argument : arguments) {
         for (const Option &option : kOptions) {
-            if (argument == option.name) {
-                line.action = option.action;
-                return line;
-            }
+            if (argument == option.name)
+                return {option.action};
         }
     }
-    return line;
+    // The whole line, as one text: `unhide` followed by an empty word is not the request.
+    if (arguments.join(u' ') == u"unhide")
+        return {CommandLine::Action::RequestUnhide};
+    return {};
 }
 
 QString usageText() {

@@ -5,12 +5,11 @@
 
 namespace nerith {
 
-// What a command line asks of the program. Only the exact line `unhide` asks for an unhide
-// request: the start-up compares the whole argument text with it.
+// What a command line asks of the program. Only the exact line `unhide` is a request to unhide:
+// with anything else on the line, the widget starts.
 struct CommandLine {
-    enum class Action { StartWidget, PrintHelp, PrintVersion };
+    enum class Action { StartWidget, RequestUnhide, PrintHelp, PrintVersion };
     Action action = Action::StartWidget;
-    QString argumentText; // the arguments as one text, for the start-up
 };
 
 // `arguments` are the words after the program's name as the system gave them, before Qt takes

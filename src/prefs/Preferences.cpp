@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <QWindow>
+
 #include "placement/Placement.h"
 #include "prefs/PrefsLive.h"
 #include "prefs/PrefsPosition.h"
@@ -122,7 +124,11 @@ void Preferences::makeProgramPreferencesAvailable() {
         if (kept != asked)
             w.move(titleBarOnScreen(asked, w.frameGeometry().size(), screens));
         w.raise();
-        w.activateWindow();
+        // A window on its way to the screen is focused by the window manager as it maps it. Asked
+        // for now, the focus would be asked for again once the map is reported, and that may come
+        // after the user has moved on: a close meant for the widget then closed this window.
+        if (w.windowHandle() && w.windowHandle()->isExposed())
+            w.activateWindow();
     });
 }
 

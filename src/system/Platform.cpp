@@ -52,13 +52,6 @@ QString startWithSystemTooltip() {
 }
 void preferPlaceableWindows() {}
 
-QString shellQuoted(const QString &value) {
-    // No Windows file name holds a double quote, so one pair keeps a path with blanks whole.
-    QString inner = value;
-    inner.remove(u'"');
-    return u'"' + inner + u'"';
-}
-
 void keepAtBottom(const QByteArray &eventType, void *message) {
     if (eventType != "windows_generic_MSG")
         return;
@@ -93,14 +86,6 @@ QString startWithSystemCaption() {
 QString startWithSystemTooltip() {
     return QStringLiteral(
         "Check this box to enable the automatic start of the program when you log in.");
-}
-
-QString shellQuoted(const QString &value) {
-    // Inside single quotes nothing is special but the single quote itself, which is closed,
-    // escaped and opened again.
-    QString inner = value;
-    inner.replace(u'\'', QStringLiteral("'\\''"));
-    return u'\'' + inner + u'\'';
 }
 
 void preferPlaceableWindows() {

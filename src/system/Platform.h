@@ -34,10 +34,6 @@ int fontFaceNameLimit();
 QString startWithSystemCaption();
 QString startWithSystemTooltip();
 
-// A value inserted into a command that the system's shell runs, quoted so that the shell takes
-// it as one word, whatever it holds (blanks, quotes, "$(...)", ";").
-QString shellQuoted(const QString &value);
-
 // Before the application object exists: on a Wayland session with an X display at hand, asks
 // for XWayland, since Wayland does not let a client place its own window.
 void preferPlaceableWindows();

@@ -96,13 +96,18 @@ void ImageList::queueReport(const Decoded &decoded) {
         Qt::QueuedConnection);
 }
 
-void ImageList::take(Source &s, Decoded decoded) {
+void ImageList::take(Entry &e, Source &s, Decoded decoded) {
     // By value: the result may live in the decoding's shared state, which goes here.
     s.decoding = {};
     if (decoded.error.isEmpty()) {
         s.image = decoded.image;
-    } else if (!s.failed) {
-        s.failed = true;
+        return;
+    }
+    s.failed = true;
+    // Files removed under the running program fail one after the other as the zoom reaches
+    // them: the picture is reported once, not once per file.
+    if (!e.failureReported) {
+        e.failureReported = true;
         queueReport(decoded);
     }
 }
@@ -124,14 +129,14 @@ qsizetype ImageList::sourceFor(Entry &e, const QString &key, QSize deviceSize) {
         Source &s = e.sources[want];
         if (s.decoding.valid() &&
             s.decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-            take(s, s.decoding.get());
+            take(e, s, s.decoding.get());
         if (!s.image.isNull())
             return want;
         const auto standIn = std::find_if(e.sources.crbegin(), e.sources.crend(),
                                           [](const Source &o) { return !o.image.isNull(); });
         if (standIn == e.sources.crend()) {
             // Nothing to show yet: this is the first drawing of the picture, which waits.
-            take(s, s.decoding.valid() ? s.decoding.get() : decodeFile(s.path));
+            take(e, s, s.decoding.valid() ? s.decoding.get() : decodeFile(s.path));
             continue;
         }
         if (!s.decoding.valid()) {

@@ -23,8 +23,8 @@ QString sharperTwin(const QString &path);
 // been shown, it is decoded on a worker thread while the smaller one stands in, and the
 // widgets are told to paint again. Drawing at a new size scales the source once and keeps that
 // copy, so repaints at an unchanged size never resample. A file that cannot be decoded is
-// reported once, never from inside a paint, and the next best file, the fallback, or nothing
-// is drawn.
+// reported, once for its picture however many of its files fail, never from inside a paint, and
+// the next best file, the fallback, or nothing is drawn.
 class ImageList : public QObject {
     Q_OBJECT
 public:
@@ -79,11 +79,12 @@ private:
         qsizetype scaledFrom = -1; // the source of `scaled`; -1: the fallback
         QRegion opaque;
         bool opaqueKnown = false;
+        bool failureReported = false;
     };
     static Decoded decodeFile(const QString &path);
     Entry &entry(const QString &key, QSize deviceSize);
     qsizetype sourceFor(Entry &e, const QString &key, QSize deviceSize);
-    void take(Source &s, Decoded decoded);
+    void take(Entry &e, Source &s, Decoded decoded);
     void queueReport(const Decoded &decoded);
 
     QHash<QString, Entry> entries_;

@@ -21,4 +21,9 @@ inline QRectF paintedRect(double zoom) {
             kPictureSide * zoom};
 }
 
+// The planet's middle in its widget's pixels at `zoom`.
+inline QPointF centre(double zoom) {
+    return paintedRect(zoom).center();
+}
+
 } // namespace nerith::planet

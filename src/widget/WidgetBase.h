@@ -71,6 +71,8 @@ public:
     WidgetBase &operator=(const WidgetBase &) = delete;
 
     WidgetEvents &events() { return events_; }
+    // The form the widget stands on; null once it has been removed from it.
+    WidgetForm *form() const { return form_; }
     const QString &key() const { return key_; }
     QRect geometry() const { return geometry_; }
     WidgetCollection &Widgets() { return widgets_; }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
 class QWidget;
 
 namespace nerith {
@@ -12,5 +16,9 @@ void centreOnPrimaryScreen(SystemServices &services, QWidget &window);
 
 // Brings a minimised window back to its normal state.
 void restoreIfMinimised(QWidget &window);
+
+// Where the widget's frame whose top-left corner is `topLeft` must go to stay on `screens`:
+// against the screen that holds the corner, or the nearest one when none does.
+QPoint keptOnScreen(QPoint topLeft, const QList<QRect> &screens);
 
 } // namespace nerith

@@ -1,14 +1,12 @@
 #include "widget/cfMain.h"
 
-#include <QHash>
 #include <QIcon>
-#include <QRegularExpression>
 #include <QToolTip>
 
 #include "settings/NumericValue.h"
 #include "settings/SettingsStore.h"
 #include "system/ErrorTrap.h"
-#include "system/Platform.h"
+#include "system/ShellCommand.h"
 #include "system/SystemServices.h"
 #include "widget/WidgetContext.h"
 #include "widget/WidgetForm.h"
@@ -61,7 +59,7 @@ void cfMain::InitAndShowAsFreeForm(int X, int Y, const QString &Caption) {
     WindowSystem &windowSystem = context_.services.windowSystem();
     planetForm_ = new WidgetForm(context_.images, windowSystem, Caption, kPlanetFormSize,
                                  kPlanetFormSize);
-    planetWidget_ = std::make_unique<cwPlanet>(context_.store);
+    planetWidget_ = std::make_unique<cwPlanet>(context_);
     planetForm_->Widgets().add(planetWidget_->Widget(), QStringLiteral("planet widget"), 0, 0,
                                kPlanetWidgetSize, kPlanetWidgetSize);
     connect(planetForm_, &WidgetForm::mouseMoved, this, &cfMain::planetForm_MouseMove);
@@ -173,22 +171,12 @@ void cfMain::planetForm_DblClick() {
 }
 
 QString expandedCommand(SystemServices &services, const QString &command) {
-    // The values come from the environment, not from the user's command: quoted, they stay
-    // one word for the shell, whatever characters they hold. One pass, so that a value is
-    // never searched for placeholders itself.
-    static const QRegularExpression kPlaceholder(QStringLiteral("%userprofile%|%systemroot%"));
-    static const QHash<QString, QString> kVariables = {
-        {QStringLiteral("%userprofile%"), QStringLiteral("USERPROFILE")},
-        {QStringLiteral("%systemroot%"), QStringLiteral("SYSTEMROOT")},
-    };
-    QString expanded;
-    qsizetype done = 0;
-    for (const QRegularExpressionMatch &m : kPlaceholder.globalMatch(command)) {
-        expanded += command.mid(done, m.capturedStart() - done);
-        expanded += platform::shellQuoted(services.environmentVariable(kVariables[m.captured()]));
-        done = m.capturedEnd();
-    }
-    return expanded + command.mid(done);
+    // The values come from the environment, not from the user's command.
+    return platform::commandWithValues(
+        command, {{QStringLiteral("%userprofile%"),
+                   services.environmentVariable(QStringLiteral("USERPROFILE"))},
+                  {QStringLiteral("%systemroot%"),
+                   services.environmentVariable(QStringLiteral("SYSTEMROOT"))}});
 }
 
 void cfMain::planetForm_KeyDown(int KeyCode, int Shift) {

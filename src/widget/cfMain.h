@@ -76,7 +76,7 @@ private:
 };
 
 // The double-click command with its placeholders (%userprofile%, %systemroot%, in these
-// letters only) replaced by the environment's values, each quoted for the shell.
+// letters only) taken by the environment's values, each as it stands for the shell.
 QString expandedCommand(SystemServices &services, const QString &command);
 
 } // namespace nerith

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QPainter>
 
 #include "settings/NumericValue.h"
 #include "settings/SettingsStore.h"
+#include "system/SystemServices.h"
 #include "widget/DrawingContext.h"
 #include "widget/PlanetGeometry.h"
+#include "widget/WidgetContext.h"
+#include "widget/WidgetForm.h"
+#include "widget/WindowPlacement.h"
 
 namespace nerith {
 
@@ -17,8 +22,9 @@ namespace {
 constexpr int kZoomSaveDelayMs = 250;
 } // namespace
 
-cwPlanet::cwPlanet(SettingsStore &store)
-    : store_(store)
+cwPlanet::cwPlanet(const WidgetContext &context)
+    : store_(context.store)
+    , services_(context.services)
     , W(*this) {
     W.setPaintedArea(planet::paintedRect(zoom_));
     zoomSave_.setSingleShot(true);
@@ -35,7 +41,13 @@ void cwPlanet::flushZoom() {
         return;
     zoomSave_.stop();
     zoomPending_ = false;
-    store_.set(&Settings::gaugeSize, numberText(zoom_ * 100));
+    zoomCentre_.reset();
+    QList<SettingsStore::Change> changes{{&Settings::gaugeSize, numberText(zoom_ * 100)}};
+    if (const std::optional<QPoint> frame = std::exchange(zoomFrame_, std::nullopt)) {
+        changes.append({&Settings::maximiseFormX, positionText(frame->x())});
+        changes.append({&Settings::maximiseFormY, positionText(frame->y())});
+    }
+    store_.set(changes);
 }
 
 void cwPlanet::setZoom(double newValue) {
@@ -77,10 +89,11 @@ void cwPlanet::W_Paint(DrawingContext &CC, double, double, double, double) {
 }
 
 void cwPlanet::W_MouseDown(int Button, int) {
-    if (Button != kRightButton)
-        return;
-    flushZoom(); // the menu may reload or close the widget, or open the preferences
-    Q_EMIT menuRequested();
+    // The menu may reload or close the widget, or open the preferences; another button may
+    // start a drag, whose release saves the frame's place.
+    flushZoom();
+    if (Button == kRightButton)
+        Q_EMIT menuRequested();
 }
 
 double cwPlanet::shownOpacity(const SettingsStore &store) {
@@ -94,9 +107,28 @@ void cwPlanet::W_MouseWheel(int MouseKeys, int, int LineOffset, double, double) 
     const double step = LineOffset * planet::kZoomStep;
     // Whole percents: sums of the step would otherwise store values such as 49.9999999999999.
     const double zoom = zoomDirection_ == u"up" ? zoom_ - step : zoom_ + step;
+    // The planet grows and shrinks about its middle, which stays under the pointer; a locked
+    // widget keeps its frame, and grows from the frame's corner.
+    WidgetForm *form = locked_ ? nullptr : W.form();
+    if (form && (!zoomCentre_ || form->framePosition() != zoomFrame_))
+        zoomCentre_ =
+            QPointF(form->framePosition() + W.geometry().topLeft()) + planet::centre(zoom_);
     setZoom(std::round(zoom * 100) / 100);
+    if (form)
+        keepCentre(*form);
     zoomPending_ = true;
     zoomSave_.start();
+}
+
+void cwPlanet::keepCentre(WidgetForm &form) {
+    const QPointF offset(W.geometry().topLeft());
+    const QPoint asked = (*zoomCentre_ - offset - planet::centre(zoom_)).toPoint();
+    const QPoint kept = keptOnScreen(asked, services_.screenGeometries());
+    form.Move(kept.x(), kept.y());
+    zoomFrame_ = kept;
+    // Brought back onto the screen, the middle stays where it now stands for the next lines.
+    if (kept != asked)
+        zoomCentre_ = QPointF(kept) + offset + planet::centre(zoom_);
 }
 
 QImage cwPlanet::plainPicture() {

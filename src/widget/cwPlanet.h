@@ -1,7 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include <QImage>
 #include <QObject>
+#include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <QTimer>
 
@@ -10,14 +14,16 @@
 namespace nerith {
 
 class SettingsStore;
+class SystemServices;
+struct WidgetContext;
 
-// The planet: paints the picture at its zoom and opacity, zooms with Ctrl and the wheel
-// (saving the new size at once) and opens the menu on a right click. Dragging belongs to the
-// window.
+// The planet: paints the picture at its zoom and opacity, zooms with Ctrl and the wheel about
+// its middle (saving the new size and place once the wheel stops) and opens the menu on a right
+// click. Dragging belongs to the window.
 class cwPlanet : public QObject, public WidgetEvents {
     Q_OBJECT
 public:
-    explicit cwPlanet(SettingsStore &store);
+    explicit cwPlanet(const WidgetContext &context);
     ~cwPlanet() override;
     cwPlanet(const cwPlanet &) = delete;
     cwPlanet &operator=(const cwPlanet &) = delete;
@@ -44,8 +50,9 @@ public:
     void W_MouseWheel(int MouseKeys, int Rotation, int LineOffset, double xAbs,
                       double yAbs) override;
 
-    // A turn of the wheel saves the size once the wheel stops; this saves it at once, as the
-    // program does before it quits or reloads and when the menu opens.
+    // A turn of the wheel saves the size, and the frame's place where the zoom moved it, in one
+    // write once the wheel stops; this saves them at once, as the program does before it quits
+    // or reloads and when a mouse button goes down on the planet.
     void flushZoom();
 
     // The opacity the planet shows at for the opacity setting (in percent): never below the
@@ -61,10 +68,18 @@ Q_SIGNALS:
     void menuRequested();
 
 private:
+    void keepCentre(WidgetForm &form);
+
     SettingsStore &store_;
+    SystemServices &services_;
     WidgetBase W;
     QTimer zoomSave_;
     bool zoomPending_ = false;
+    // While the wheel turns, the planet's middle on the screen, kept exactly (frames stand at
+    // whole pixels, and rounding at every line would let it drift), and where the zoom last put
+    // the frame.
+    std::optional<QPointF> zoomCentre_;
+    std::optional<QPoint> zoomFrame_;
     double zoom_ = 0.1;
     QString zoomDirection_;
     double opacity_ = 0;

@@ -29,14 +29,19 @@ def content_rect(zoom):
     return left, top, math.ceil(x + side) - left, math.ceil(y + side) - top
 
 
-def frame_position(native_x, native_y, width, height):
-    """The widget's position as the settings keep it, from its native window's geometry: the
-    window's size tells the zoom (whole percents), and so how far into the frame it starts."""
+def zoom_and_frame(native_x, native_y, width, height):
+    """The zoom and the widget's position as the settings keep it, from its native window's
+    geometry: the window's size tells the zoom (whole percents), and so how far into the frame
+    it starts."""
     for percent in range(5, 121):
         left, top, w, h = content_rect(percent / 100)
         if (w, h) == (width, height):
-            return native_x - left, native_y - top
+            return percent / 100, (native_x - left, native_y - top)
     raise ValueError(f"no zoom gives a window of {width} x {height}")
+
+
+def frame_position(native_x, native_y, width, height):
+    return zoom_and_frame(native_x, native_y, width, height)[1]
 
 
 def picture_origin(left, top, zoom):

@@ -53,15 +53,21 @@ def test_a_settings_file_that_is_no_file_never_hangs_or_eats_memory(desktop, ner
     assert nerith.log_tail().count("neither read nor written") == 1, nerith.log_tail()
 
 
-def test_placeholder_values_are_quoted_for_the_shell(desktop, nerith, tmp_path):
+@pytest.mark.parametrize("words, printed", [
+    ("%userprofile%", "{}"),
+    # Inside the user's own double quotes the value joins the quoted text: one path with a blank.
+    ('"%userprofile%/My Docs"', "{}/My Docs"),
+], ids=["a word of its own", "inside the user's double quotes"])
+def test_placeholder_values_are_quoted_for_the_shell(desktop, nerith, tmp_path, words, printed):
     witness, out = tmp_path / "injected", tmp_path / "out"
-    profile = f"/home/a b; touch {witness} $(touch {witness})"
-    nerith.start(settings(dblClickCommand=f"printf %s %userprofile% > '{out}'"),
+    profile = f"/home/a b; touch {witness} $(touch {witness}) \"`touch {witness}`"
+    nerith.start(settings(dblClickCommand=f"printf %s {words} > '{out}'"),
                  env={"USERPROFILE": profile})
     nerith.wait_painted(CENTRE)
     double_click(desktop, CENTRE)
-    wait_for(lambda: out.exists() and out.read_text() == profile,
-             what=f"the command to print the profile folder as one word (now {out.exists() and out.read_text()!r})")
+    expected = printed.format(profile)
+    wait_for(lambda: out.exists() and out.read_text() == expected,
+             what=f"the command to print {expected!r} (now {out.exists() and out.read_text()!r})")
     assert not witness.exists()
 
 
@@ -343,3 +349,20 @@ def test_the_start_up_entry_names_the_real_program_is_the_users_and_stays_whole(
              what="the failure on standard error")
     assert nerith.log_tail().count("start-at-login entry was not written") == 1
     assert entry.read_text() == text
+
+
+def test_pictures_removed_under_the_running_widget_are_reported_once(desktop, nerith, program_copy):
+    nerith.binary = program_copy / "nerith"
+    nerith.start(settings())
+    nerith.wait_painted(CENTRE)
+    # A package upgrade or removal takes the files away; the zoom then reaches for each size.
+    shutil.rmtree(program_copy / "resources" / "images")
+    desktop.xdotool("mousemove", *CENTRE, "keydown", "ctrl", "click", "--repeat", "50", "--delay",
+                    "40", "5", "keyup", "ctrl")
+    box = wait_for(lambda: message_boxes(desktop, nerith), what="the report of the missing picture")[0]
+    assert holds_for(lambda: message_boxes(desktop, nerith) == [box], 3.0), \
+        f"{len(message_boxes(desktop, nerith))} boxes"
+    desktop.xdotool("windowactivate", "--sync", box, "key", "Return")
+    wait_for(lambda: not message_boxes(desktop, nerith), what="the message to close")
+    assert holds_for(lambda: not message_boxes(desktop, nerith), 2.0)
+    assert nerith.alive()

@@ -3,8 +3,9 @@
 import pytest
 
 from nerithproc import focus
+from planetgeometry import centre, zoom_and_frame
 from widgetcase import CENTRE, CLEAR_FAR, LEFT, ON_PLANET, TOP, double_click, drag, settings, wheel
-from xdesktop import holds_for, wait_for
+from xdesktop import Desktop, holds_for, wait_for
 
 WHEEL_UP, WHEEL_DOWN = 4, 5
 
@@ -20,6 +21,45 @@ def test_ctrl_wheel_zooms_and_saves_size(desktop, nerith, direction, button, exp
     nerith.wait_painted(CENTRE)
     wheel(desktop, CENTRE, button)
     nerith.wait_setting("gaugeSize", expected)
+
+
+@pytest.fixture(scope="module")
+def laptop_desktop(tmp_path_factory):
+    with Desktop(str(tmp_path_factory.mktemp("laptop-logs")), size=(1366, 768)) as d:
+        yield d
+
+
+class TestZoomAboutTheMiddle:
+    @pytest.fixture(params=["1920x1080", "1366x768"])
+    def desktop(self, request, desktop):
+        # The shared `nerith` fixture starts its copies on the screen of the case.
+        return desktop if request.param == "1920x1080" else request.getfixturevalue("laptop_desktop")
+
+    def test_the_middle_stays_under_the_pointer_and_the_wheel_keeps_reaching_it(self, desktop,
+                                                                                 nerith):
+        nerith.start(settings(maximiseFormX=" 400", maximiseFormY=" 250"))
+        pointer = centre(400, 250, 0.25)
+        nerith.wait_painted(pointer)
+
+        def middle():
+            zoom, (left, top) = zoom_and_frame(*nerith.geometry())
+            return centre(left, top, zoom)
+
+        # Each turn is one gesture: the size and the frame's new place are written when it
+        # stops. From the largest size down to the smallest the planet stays under the pointer,
+        # so the last turn still reaches it.
+        for lines, button, gauge in ((20, WHEEL_DOWN, "65"), (60, WHEEL_UP, "5"), (3, WHEEL_DOWN, "11")):
+            desktop.xdotool("mousemove", *pointer, "keydown", "ctrl", "click", "--repeat", lines,
+                            "--delay", 30, button, "keyup", "ctrl")
+            nerith.wait_setting("gaugeSize", gauge)
+            wait_for(lambda: (nerith.setting("maximiseFormX"), nerith.setting("maximiseFormY"))
+                     == tuple(f" {v}" for v in nerith.position()),
+                     what=f"the frame's place written with the size {gauge} (now "
+                          f"{nerith.setting('maximiseFormX')}, {nerith.setting('maximiseFormY')}, "
+                          f"window {nerith.position()})")
+            x, y = middle()
+            assert abs(x - pointer[0]) <= 1 and abs(y - pointer[1]) <= 1, (gauge, (x, y), pointer)
+            nerith.wait_painted(pointer)
 
 
 @pytest.mark.parametrize("modifiers", [(), ("ctrl", "shift")], ids=["plain", "ctrl+shift"])
@@ -67,10 +107,11 @@ def test_clicks_on_transparent_pixels_pass_through(desktop, nerith):
     nerith.start(settings(maximiseFormX="200"))
     nerith.wait_painted(CENTRE)
     drag(desktop, CLEAR_FAR, (30, -20))
-    wheel(desktop, CENTRE, WHEEL_DOWN)
-    nerith.wait_setting("gaugeSize", "27")
+    # A click on the planet saves where the window stands: " 230" had the drag reached it, and
+    # the same " 200" once the drag's own release had.
+    desktop.xdotool("mousemove", *CENTRE, "click", "1")
+    nerith.wait_setting("maximiseFormX", " 200")
     assert nerith.position() == (LEFT, TOP)
-    assert nerith.setting("maximiseFormX") == "200", "the release over a clear pixel reached the widget"
 
 
 def test_double_click_runs_command_through_shell(desktop, nerith, tmp_path):

@@ -3,8 +3,16 @@
 import pytest
 
 from nerithproc import SECTION, focus, settings_bytes
+from prefswindow import wait_shown
 from widgetcase import settings
 from xdesktop import holds_for, wait_for
+
+
+def wait_ended(nerith, what):
+    try:
+        return nerith.proc.wait(timeout=10)
+    except Exception:
+        pytest.fail(f"still running 10 s after {what}:\n{nerith.describe()}")
 
 
 def test_first_start_creates_settings_and_clears_first_run(desktop, nerith):
@@ -15,16 +23,12 @@ def test_first_start_creates_settings_and_clears_first_run(desktop, nerith):
     assert nerith.alive()
 
 
-def test_unhide_copy_writes_request_and_ends(desktop, nerith):
+def test_unhide_copy_writes_the_request_alone_and_ends(desktop, nerith):
+    before = settings_bytes(settings())
     nerith.start(settings(), args=["unhide"], wait=False)
-    try:
-        rc = nerith.proc.wait(timeout=10)
-    except Exception:
-        pytest.fail(f"'nerith unhide' still running after 10 s:\n{nerith.describe()}")
-    assert rc == 0, nerith.describe()
-    values = nerith.settings()
-    assert values.get("unhide") == "true"
-    assert "maximiseformx" in values and "maximiseformy" in values
+    assert wait_ended(nerith, "'nerith unhide'") == 0, nerith.describe()
+    assert nerith.settings_path.read_bytes() == before + b"unhide=true\r\n"
+    assert not nerith.own_windows(visible=False)
 
 
 HEAD = f"[{SECTION}]\r\n".encode()
@@ -50,9 +54,21 @@ def test_closing_the_window_from_the_desktop_closes_the_widget(desktop, nerith):
     nerith.start(settings(maximiseFormX=" 200", maximiseFormY=" 150"))
     focus(desktop, nerith, nerith.planet_centre())
     desktop.xdotool("key", "alt+F4")
-    try:
-        rc = nerith.proc.wait(timeout=10)
-    except Exception:
-        pytest.fail(f"still running 10 s after Alt+F4:\n{nerith.describe()}")
-    assert rc == 0, nerith.describe()
+    assert wait_ended(nerith, "Alt+F4") == 0, nerith.describe()
     assert b"maximiseFormX= 200\r\n" in nerith.settings_path.read_bytes()
+
+
+@pytest.mark.parametrize("prefs_showing", [True, False], ids=["preferences showing", "widget alone"])
+def test_closing_the_window_ends_the_program_every_time(desktop, nerith, bus, prefs_showing):
+    # A window that asked for the focus before it was mapped once took it back from the widget
+    # after the user had moved there, and the close meant for the widget closed the preferences.
+    # The accessibility bus slows the start enough to make that likely; twenty starts in a row.
+    for run in range(20):
+        x = 200 + run
+        nerith.start(settings(maximiseFormX=f" {x}"), first_run=prefs_showing, env=bus.program_env())
+        if prefs_showing:
+            wait_shown(desktop, nerith)
+        desktop.xdotool("windowactivate", "--sync", nerith.wid, "key", "alt+F4")
+        assert wait_ended(nerith, f"Alt+F4 on the widget, run {run}") == 0, nerith.describe()
+        assert nerith.setting("maximiseFormX") == f" {x}"
+        assert nerith.setting("firstTimeRun") == "false"

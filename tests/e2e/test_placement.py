@@ -137,7 +137,9 @@ def test_two_copies_writing_at_once_lose_nothing(desktop, nerith):
     dragged = nerith.start(dict(base, maximiseFormX=f" {dragged_at[0]}",
                                 maximiseFormY=f" {dragged_at[1]}"))
     dragged.wait_painted(centre_at(*dragged_at))
-    zoomer = beside(dragged).start(base)
+    # Locked, the zoomer grows from its frame's corner and writes the size alone; unlocked, it
+    # would write its place as well, over the other copy's (both keep theirs in one file).
+    zoomer = beside(dragged).start(dict(base, preventDragging="1"))
     zoomer.wait_painted(centre_at(*zoomer_at))
 
     clicks, step = 20, (40, 20)

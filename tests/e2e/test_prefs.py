@@ -22,6 +22,7 @@ def test_the_first_start_shows_it_centred_and_saves_its_place(desktop, nerith):
         return abs(x + w / 2 - SCREEN_W / 2) <= 1 and abs(y + h / 2 - SCREEN_H / 2) <= 1
 
     wait_for(centred, what=f"the window centred (now {frame_geometry(desktop, wid)})")
+    wait_for(lambda: desktop.focused_window() == wid, what="the window to have the keyboard focus")
     # Saved in twips within ten seconds, without being moved or closed.
     x, y, _, _ = frame_geometry(desktop, wid)
     wait_for(lambda: saved_place(nerith) == (x * TWIPS_PER_PIXEL, y * TWIPS_PER_PIXEL), 12,
@@ -63,6 +64,7 @@ def test_it_reopens_from_the_menu_where_it_was_left(desktop, nerith):
     desktop.xdotool("key", "Down", "Down", "Return")  # "Widget Preferences"
     wait_for(lambda: not desktop.is_viewable(menu), what="the menu to close")
     wid = wait_shown(desktop, nerith)
+    wait_for(lambda: desktop.focused_window() == wid, what="the window to have the keyboard focus")
     wait_for(lambda: frame_geometry(desktop, wid)[:2] == moved,
              what=f"the window at {moved} (now {frame_geometry(desktop, wid)[:2]})")
     assert desktop.geometry(wid)[3] == fitted_height("window")

@@ -42,10 +42,9 @@ protected:
         return fGetINISetting(QStringLiteral("Software\\Nerith"), key, settingsPath());
     }
 
-    App &start(const QString &argumentText = QString()) {
+    App &start() {
         fake.appData = dir.path();
-        app = std::make_unique<App>(
-            fake, App::Options{argumentText, QStringLiteral(NERITH_STAGE_DIR), false});
+        app = std::make_unique<App>(fake, App::Options{QStringLiteral(NERITH_STAGE_DIR), false});
         app->main_routine();
         return *app;
     }

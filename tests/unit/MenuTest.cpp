@@ -67,7 +67,7 @@ protected:
         lines << QStringLiteral("firstTimeRun=false");
         writeSettings(lines);
         fake.appData = dir.path();
-        app = std::make_unique<App>(fake, App::Options{QString(), program.path(), false});
+        app = std::make_unique<App>(fake, App::Options{program.path(), false});
         app->main_routine();
         fake.messages.clear();
         return *app;
@@ -257,7 +257,7 @@ TEST_F(Menu, RevealAndEditOpenTheirTargetOrSayWhatIsWrong) {
         SCOPED_TRACE(std::string(c.entryName) + " " + c.target.toStdString());
         writeSettings({"firstTimeRun=false", "debug=1", "defaultEditor=" + c.editor});
         fake.appData = dir.path();
-        app = std::make_unique<App>(fake, App::Options{QString(), c.programFolder, false});
+        app = std::make_unique<App>(fake, App::Options{c.programFolder, false});
         app->main_routine();
         fake.messages.clear();
         fake.shellCalls.clear();

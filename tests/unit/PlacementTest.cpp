@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 #include "placement/Hiding.h"
-#include "placement/Orientation.h"
 #include "placement/ScreenGeometry.h"
 #include "placement/TimerHost.h"
 #include "widget/WidgetForm.h"
+#include "widget/WindowPlacement.h"
 #include "widget/cfMain.h"
 #include "widget/cwPlanet.h"
 
@@ -198,7 +198,7 @@ TEST_F(PlacementTest, UnhideRequests) {
 
 TEST_F(PlacementTest, ARequestIsTakenByExactlyOneRunningCopy) {
     App &a = start();
-    App b(fake, App::Options{QString(), QStringLiteral(NERITH_STAGE_DIR), false});
+    App b(fake, App::Options{QStringLiteral(NERITH_STAGE_DIR), false});
     b.main_routine();
     a.placement().hideWidget();
     b.placement().hideWidget();

@@ -2,10 +2,13 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QMenu>
+#include <QWheelEvent>
 #include <functional>
 
 #include "AppFixture.h"
 #include "menu/MenuForm.h"
+#include "settings/SettingsStore.h"
+#include "widget/PlanetGeometry.h"
 #include "widget/WidgetForm.h"
 #include "widget/cfMain.h"
 #include "widget/cwPlanet.h"
@@ -127,6 +130,75 @@ TEST_F(Planet, TheWindowCoversThePlanetAndTheFrameStays) {
         EXPECT_EQ(form->geometry(), c.content.translated(300, 200)) << c.zoom;
         EXPECT_EQ(form->framePosition(), QPoint(300, 200)) << c.zoom;
         EXPECT_EQ(form->frameSize(), QSize(1200, 1200));
+    }
+}
+
+// Ctrl and the wheel on the window, over the planet's middle: the middle stays where it is on
+// the screen while the frame moves, and once the wheel stops the size and the frame's place go
+// to the file in one write. A locked widget keeps its frame; the frame stays on the screen.
+TEST_F(Planet, CtrlWheelZoomsAboutTheMiddleAndWritesSizeAndPlaceOnce) {
+    const struct {
+        const char *name;
+        const char *locked;
+        QPoint frame;
+        QList<int> lines; // one wheel turn per entry, lines towards the user positive
+        QPoint movedTo;   // where the frame stands at the end, for the cases that say
+    } cases[] = {
+        {"in and out", "0", {700, 400}, {1, 1, 3, 1, -1, -4, -4, -4, 2, 1}, {}},
+        {"to the largest and smallest", "0", {700, 300}, {40, 40, -40, -40, 1}, {}},
+        {"locked", "1", {700, 400}, {1, 3, -2}, {700, 400}},
+        // Growing in the corner would take the frame off the screen: it comes back.
+        {"near the corner", "0", {5, 5}, {10}, {10, 0}},
+    };
+    for (const auto &c : cases) {
+        writeSettings({"gaugeSize=25", QStringLiteral("preventDragging=") + c.locked,
+                       QStringLiteral("maximiseFormX= %1").arg(c.frame.x()),
+                       QStringLiteral("maximiseFormY= %1").arg(c.frame.y()), "firstTimeRun=false"});
+        App &a = start();
+        WidgetForm *form = a.widgetWindows()->planetForm();
+        cwPlanet *planet = a.planetWidget();
+        const auto middle = [&] {
+            return QPointF(form->framePosition()) + planet::centre(planet->Zoom());
+        };
+        const QPointF before = middle();
+        // What the file holds whenever a key is told to have changed: one write shows all.
+        QList<QStringList> seen;
+        const auto file = [&] {
+            return QStringList{fileValue(QStringLiteral("gaugeSize")),
+                               fileValue(QStringLiteral("maximiseFormX")),
+                               fileValue(QStringLiteral("maximiseFormY"))};
+        };
+        const QMetaObject::Connection watch =
+            QObject::connect(&a.store(), &SettingsStore::changed, [&] { seen << file(); });
+        for (const int lines : c.lines) {
+            const QPointF at =
+                middle() - QPointF(form->framePosition() + form->contentRect().topLeft());
+            QWheelEvent turn(at, form->mapToGlobal(at), {}, QPoint(0, -120 * lines), Qt::NoButton,
+                             Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(form, &turn);
+            if (c.movedTo.isNull()) {
+                EXPECT_LE((middle() - before).manhattanLength(), 1.0)
+                    << c.name << ": " << lines << " at zoom " << planet->Zoom();
+            }
+        }
+        EXPECT_EQ(file(),
+                  (QStringList{"25", QString::number(c.frame.x()), QString::number(c.frame.y())}))
+            << c.name << ": written before the wheel stopped";
+        for (QDeadlineTimer stopped(400); !stopped.hasExpired();)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QObject::disconnect(watch);
+        if (!c.movedTo.isNull()) {
+            EXPECT_EQ(form->framePosition(), c.movedTo) << c.name;
+        } else {
+            EXPECT_NE(form->framePosition(), c.frame) << c.name;
+        }
+        const QStringList written{QString::number(qRound(planet->Zoom() * 100)),
+                                  QString::number(form->framePosition().x()),
+                                  QString::number(form->framePosition().y())};
+        EXPECT_EQ(file(), written) << c.name;
+        ASSERT_FALSE(seen.isEmpty()) << c.name;
+        for (const QStringList &snapshot : seen)
+            EXPECT_EQ(snapshot, written) << c.name << ": more than one write";
     }
 }
 

@@ -283,7 +283,7 @@ TEST_F(PrefsSave, HelpOpensTheHelpFileOrSaysItIsMissing) {
         }
         writeSettings({"firstTimeRun=false"});
         fake.appData = dir.path();
-        app = std::make_unique<App>(fake, App::Options{QString(), program.path(), false});
+        app = std::make_unique<App>(fake, App::Options{program.path(), false});
         app->main_routine();
         app->preferences().load();
         fake.messages.clear();

@@ -260,7 +260,7 @@ protected:
         }
         writeSettings({"firstTimeRun=false", QStringLiteral("skinTheme=") + theme});
         fake.appData = dir.path();
-        app = std::make_unique<App>(fake, App::Options{QString(), program.path(), false});
+        app = std::make_unique<App>(fake, App::Options{program.path(), false});
         app->main_routine();
         app->preferences().load();
     }

@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <thread>
 
 #include "AppFixture.h"
@@ -46,45 +48,46 @@ TEST_F(Startup, AppliesTheSettingsToTheWidget) {
     EXPECT_FALSE(a.frmTimer()->revealWidgetTimer.isActive());
 }
 
-TEST_F(Startup, UnhideArgumentWritesTheRequestAndEnds) {
+// The request is the only thing written: no window is made, and a file or folder that is
+// missing is created for it.
+TEST_F(Startup, UnhideRequestWritesTheKeyAndNothingElse) {
+    const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
+    EXPECT_EQ(App::handleUnhideMode(dir.path()), 0);
+    EXPECT_EQ(settingsBytes(), QByteArray("[Software\\Nerith]\r\nunhide=true\r\n"));
+
     writeSettings({"maximiseFormX= 40", "maximiseFormY= 60", "firstTimeRun=false"});
-    App &a = start(QStringLiteral("unhide"));
-    EXPECT_TRUE(a.ended());
+    EXPECT_EQ(App::handleUnhideMode(dir.path()), 0);
+    EXPECT_EQ(settingsBytes(), QByteArray("[Software\\Nerith]\r\nmaximiseFormX= 40\r\n"
+                                          "maximiseFormY= 60\r\nfirstTimeRun=false\r\n"
+                                          "unhide=true\r\n"));
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+}
+
+#ifdef Q_OS_UNIX
+// Another copy writing at that moment holds the lock: the request waits a little for it.
+TEST_F(Startup, UnhideRequestWaitsForAnotherCopysLock) {
+    writeSettings({"firstTimeRun=false"});
+    test::LockHolder holder(settingsPath());
+    ASSERT_TRUE(holder.holding());
+    std::thread releaseSoon([&] {
+        ::usleep(300 * 1000);
+        holder.release();
+    });
+    EXPECT_EQ(App::handleUnhideMode(dir.path()), 0);
+    releaseSoon.join();
     EXPECT_EQ(fileValue(QStringLiteral("unhide")), u"true");
-    EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"40");
-    EXPECT_TRUE(settingsBytes().contains("maximiseFormX= 40\r\n"));
-    EXPECT_EQ(a.widgetWindows(), nullptr);
-    EXPECT_EQ(a.frmTimer(), nullptr);
+}
+#endif
+
+TEST_F(Startup, UnhideRequestThatCannotBeWrittenEndsWithOne) {
+    // A folder where the file should be: no copy can write the request there.
+    ASSERT_TRUE(QDir().mkpath(settingsPath()));
+    EXPECT_EQ(App::handleUnhideMode(dir.path()), 1);
+    EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
 }
 
-TEST_F(Startup, OtherArgumentsStartNormally) {
-    for (const QString &argument : {QStringLiteral("Unhide"), QStringLiteral("unhide now"),
-                                    QStringLiteral("UNHIDE"), QStringLiteral("--help")}) {
-        App &a = start(argument);
-        EXPECT_FALSE(a.ended()) << argument.toStdString();
-        EXPECT_TRUE(fileValue(QStringLiteral("unhide")).isEmpty());
-    }
-}
-
-TEST_F(Startup, QuitSavesThePositionWithItsLeadingBlank) {
-    const struct {
-        QPoint position;
-        const char *x, *y;
-    } cases[] = {{{512, 300}, "maximiseFormX= 512", "maximiseFormY= 300"},
-                 {{-40, 0}, "maximiseFormX=-40", "maximiseFormY= 0"}};
-    for (const auto &c : cases) {
-        App &a = start();
-        a.widgetWindows()->planetForm()->Move(c.position.x(), c.position.y());
-        a.Form_Unload();
-        EXPECT_TRUE(a.ended());
-        const QByteArray text = settingsBytes();
-        EXPECT_TRUE(text.contains(QByteArray(c.x) + "\r\n")) << text.constData();
-        EXPECT_TRUE(text.contains(QByteArray(c.y) + "\r\n")) << text.constData();
-    }
-}
-
-// A copy started to unhide saves its position when it ends, but never over a position that a
-// running copy wrote after this copy read it; two copies never leave X of one and Y of the other.
+// A copy that quits saves its position, but never over a position that another copy wrote after
+// this copy read it; two copies never leave X of one and Y of the other.
 TEST_F(Startup, QuitKeepsAPositionAnotherCopyWroteMeanwhile) {
     writeSettings({"maximiseFormX= 40", "maximiseFormY= 60", "firstTimeRun=false"});
     App &a = start();
@@ -92,11 +95,10 @@ TEST_F(Startup, QuitKeepsAPositionAnotherCopyWroteMeanwhile) {
                    QStringLiteral(" 700"), settingsPath()); // the other copy's drag, X first
     sPutINISetting(QStringLiteral("Software\\Nerith"), QStringLiteral("maximiseFormY"),
                    QStringLiteral(" 800"), settingsPath());
-    a.handleUnhideMode(QStringLiteral("unhide"));
+    a.Form_Unload();
     EXPECT_TRUE(a.ended());
     EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")), u"700");
     EXPECT_EQ(fileValue(QStringLiteral("maximiseFormY")), u"800");
-    EXPECT_EQ(fileValue(QStringLiteral("unhide")), u"true");
 
     // With nothing written meanwhile, the quitting copy saves where its widget stands.
     App &b = start();
@@ -204,7 +206,7 @@ TEST_F(Startup, ANonNumericTooltipFontSizeIsReportedByTheConvention) {
 TEST_F(Startup, MissingPicturesAreReportedOnceAndThePlanetStaysReachable) {
     QTemporaryDir emptyProgramFolder;
     fake.appData = dir.path();
-    app = std::make_unique<App>(fake, App::Options{QString(), emptyProgramFolder.path(), false});
+    app = std::make_unique<App>(fake, App::Options{emptyProgramFolder.path(), false});
     app->main_routine();
     ASSERT_EQ(fake.messages.size(), 2u);
     for (const auto &m : fake.messages) {
@@ -221,6 +223,36 @@ TEST_F(Startup, MissingPicturesAreReportedOnceAndThePlanetStaysReachable) {
     EXPECT_EQ(qAlpha(shot.pixel(centre - form->contentRect().topLeft())), 255);
     EXPECT_TRUE(form->inputRegion().contains(centre));
     EXPECT_EQ(fake.messages.size(), 2u);
+}
+
+// Pictures removed under a running widget (a package upgrade or removal): zooming through every
+// size finds each of the planet's files gone, and the user hears of it once.
+TEST_F(Startup, PicturesRemovedUnderTheWidgetAreReportedOnce) {
+    QTemporaryDir program;
+    const QString images = program.path() + QStringLiteral("/resources/images/");
+    QDir().mkpath(images);
+    for (const QFileInfo &file :
+         QDir(QStringLiteral(NERITH_STAGE_DIR "/resources/images")).entryInfoList(QDir::Files))
+        QFile::copy(file.filePath(), images + file.fileName());
+    writeSettings({"firstTimeRun=false", "gaugeSize=5"});
+    fake.appData = dir.path();
+    app = std::make_unique<App>(fake, App::Options{program.path(), false});
+    app->main_routine();
+    WidgetForm *form = app->widgetWindows()->planetForm();
+    form->grab();
+    ASSERT_TRUE(QDir(images).removeRecursively());
+
+    cwPlanet *planet = app->planetWidget();
+    while (planet->Zoom() < nerith::planet::kMaxZoom) {
+        planet->W_MouseWheel(kMkControl, 120, 5, 0, 0);
+        form->grab();
+        const QDeadlineTimer settle(100);
+        while (!settle.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_TRUE(fake.messages[0].text.startsWith(u"Error 53 (File not found"))
+        << fake.messages[0].text.toStdString();
 }
 
 // A picture whose header reads but whose data does not is reported once, after the paint
@@ -241,7 +273,7 @@ TEST_F(Startup, AnUndecodablePlanetIsReportedOnceOutsideThePaint) {
 
     writeSettings({"firstTimeRun=false"});
     fake.appData = dir.path();
-    app = std::make_unique<App>(fake, App::Options{QString(), program.path(), false});
+    app = std::make_unique<App>(fake, App::Options{program.path(), false});
     app->main_routine();
     WidgetForm *form = app->widgetWindows()->planetForm();
     for (int paint = 0; paint < 4; ++paint) {

@@ -57,10 +57,12 @@ TEST_F(WindowInput, DoubleClickRunsTheCommandOrOpensTheFile) {
     w->planetForm_DblClick();
     ASSERT_EQ(fake.shellCalls.size(), 1u);
     EXPECT_EQ(fake.shellCalls[0].verb, u"runas");
-    // The values are quoted for the system's shell; the placeholder in capitals is not one.
-    EXPECT_EQ(fake.shellCalls[0].target, platform::shellQuoted("/home/u") +
-                                             QStringLiteral("\\x %USERPROFILE% ") +
-                                             platform::shellQuoted("C:\\W"));
+    // The values stand for the system's shell as they are; the placeholder in capitals is not
+    // one.
+    EXPECT_EQ(fake.shellCalls[0].target,
+              expandedCommand(fake, QStringLiteral("%userprofile%\\x %USERPROFILE% %systemroot%")));
+    EXPECT_FALSE(fake.shellCalls[0].target.contains(u"%userprofile%"));
+    EXPECT_TRUE(fake.shellCalls[0].target.contains(u"%USERPROFILE%"));
     EXPECT_EQ(fake.shellCalls[0].workingFolder, a.programFolder());
 
     w->getkeypress(16, 1); // Shift
@@ -79,8 +81,8 @@ TEST_F(WindowInput, DoubleClickRunsTheCommandOrOpensTheFile) {
 }
 
 #ifdef Q_OS_UNIX
-// Whatever the environment holds, a placeholder becomes exactly one word of the command, and
-// nothing in it runs.
+// Whatever the environment holds, a placeholder stands for exactly its value where it stands (a
+// word of its own, part of a word, inside the user's own quotes) and nothing in it runs.
 TEST_F(WindowInput, PlaceholderValuesNeverRunAsCommands) {
     QTemporaryDir work;
     const QString witness = work.path() + QStringLiteral("/ran");
@@ -91,18 +93,38 @@ TEST_F(WindowInput, PlaceholderValuesNeverRunAsCommands) {
         QStringLiteral("/home/with space/it's \"quoted\""),
         QStringLiteral("%systemroot%"),
         QString(),
+        QStringLiteral("\\\" $HOME ${HOME} !! \"; touch ") + witness + QStringLiteral("; \""),
+        QStringLiteral("' ; touch ") + witness + QStringLiteral(" ; '"),
+        QStringLiteral("a\nb*"),
+    };
+    // Each command prints its words between bars; `V` in the output is the profile's value.
+    const struct {
+        const char *command, *output;
+    } commands[] = {
+        {"printf '%s|' %userprofile% %systemroot%", "V|/sys root|"},
+        {"printf '%s|' \"%userprofile%/My Docs\" \"%systemroot%\"", "V/My Docs|/sys root|"},
+        {"printf '%s|' \"say \\\"%userprofile%\\\" \\$HOME\"", "say \"V\" $HOME|"},
+        {"printf '%s|' '%userprofile%/x' 'it''s'", "V/x|its|"},
+        {"printf '%s|' pre%userprofile%post", "preVpost|"},
+        {"printf '%s|' \\\"%userprofile%", "\"V|"},
+        {"printf '%s|' \\%userprofile% \"\\%userprofile%\"", "V|\\V|"},
+        {"printf '%s|' \"$(printf %s \"%userprofile%\")\" $(printf %s \"%systemroot%\")",
+         "V|/sys|root|"},
+        {"printf '%s|' \"`printf %s '%userprofile%'`\" \"$((1 + 2))%userprofile%\"", "V|3V|"},
+        {"(printf '%s|' %userprofile%); printf '%s|' \"%userprofile%\"", "V|V|"},
     };
     for (const QString &value : values) {
         fake.environment = {{"USERPROFILE", value}, {"SYSTEMROOT", "/sys root"}};
-        const QString command =
-            expandedCommand(fake, QStringLiteral("printf '%s|' %userprofile% %systemroot%"));
-        QProcess shell;
-        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-        ASSERT_TRUE(shell.waitForFinished(10000));
-        EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()),
-                  value + QStringLiteral("|/sys root|"))
-            << command.toStdString();
-        EXPECT_FALSE(QFile::exists(witness)) << command.toStdString();
+        for (const auto &c : commands) {
+            const QString command = expandedCommand(fake, QString::fromUtf8(c.command));
+            QProcess shell;
+            shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+            ASSERT_TRUE(shell.waitForFinished(10000));
+            EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()),
+                      QString::fromUtf8(c.output).replace(u'V', value))
+                << command.toStdString();
+            EXPECT_FALSE(QFile::exists(witness)) << command.toStdString();
+        }
     }
 }
 #endif
