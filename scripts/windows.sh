@@ -182,42 +182,35 @@ build_gtest() {
 # --- The quick gate: every source compiles for Windows -------------------------------------
 
 syntax_check() {
-  local qt_include=$linux_qt_include from="Debian's Linux Qt headers"
+  local qt_include="" from="Debian's Linux Qt headers" dir=$out/syntax
   if qt_ready; then
     qt_include=$qt_prefix/include
     from="the cached MinGW Qt"
   fi
   # GoogleTest's headers sit among the Linux system headers, which the MinGW compiler must
   # not see: it gets a folder of its own holding only them.
-  local gtest_include=$out/syntax/include
-  mkdir -p "$gtest_include"
-  ln -sfn /usr/include/gtest "$gtest_include/gtest"
-  ln -sfn /usr/include/gmock "$gtest_include/gmock"
+  mkdir -p "$dir/include"
+  ln -sfn /usr/include/gtest "$dir/include/gtest"
+  ln -sfn /usr/include/gmock "$dir/include/gmock"
 
-  local version major minor tweak
-  version=$(sed -n 's/^project(Nerith VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-  IFS=. read -r major minor _ tweak <<<"$version"
-  # The warnings of CMakeLists.txt's nerith_warnings, the definitions of the targets, and
-  # those Qt gives every Windows program. Qt Multimedia is left out: Windows builds have none.
-  local flags=(-std=c++20 -fsyntax-only -Werror -Wall -Wextra -Wpedantic -Wshadow
-    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual
-    -DQT_NO_KEYWORDS -DNERITH_VERSION_MAJOR="$major" -DNERITH_VERSION_MINOR="$minor"
-    -DNERITH_VERSION_REVISION="$tweak" -DNERITH_STAGE_DIR='"."' -DUNICODE -D_UNICODE -DWIN32
-    -DMINGW_HAS_SECURE_API=1
-    -Isrc -Itests/unit -isystem "$gtest_include" -isystem "$qt_include")
-  local module
-  for module in QtCore QtGui QtWidgets; do flags+=(-isystem "$qt_include/$module"); done
+  # Each source is compiled with the flags of the host build, which configuring it lists in
+  # its compile database.
+  run_logged "configuring the host build" "$dir/configure.log" cmake --preset default
+  run_logged "listing the sources" "$dir/list.log" \
+    cmake -DDATABASE=build/compile_commands.json -DOUT="$dir/commands" \
+    -DGTEST_INCLUDE="$dir/include" -DQT_INCLUDE="$qt_include" -P cmake/WindowsSyntax.cmake
+  local commands=("$dir"/commands/*.rsp)
 
-  # The compiler defines _WIN32, so Qt's headers take their Windows branches (Q_OS_WIN).
+  # The compiler defines _WIN32, so Qt's headers take their Windows branches (Q_OS_WIN). A
+  # response file's last line is its source.
+  sed '$d' "${commands[0]}" >"$dir/flags.rsp"
   printf '#include <QtGlobal>\n#ifndef Q_OS_WIN\n#error not a Windows compile\n#endif\n' |
-    "$cxx" "${flags[@]}" -x c++ - || die "the MinGW compiler does not compile for Windows"
+    "$cxx" -fsyntax-only "@$dir/flags.rsp" -x c++ - ||
+    die "the MinGW compiler does not compile for Windows"
 
-  # Windows builds neither the sound module nor its loader (src/system/CMakeLists.txt).
-  local files start=$SECONDS
-  mapfile -t files < <(find src tests/unit -name '*.cpp' \
-    ! -path src/system/SoundEffects.cpp ! -path src/system/SoundPlayer.cpp | sort)
-  log "compiling ${#files[@]} sources for Windows (syntax only) with $from"
-  if ! printf '%s\0' "${files[@]}" | nice xargs -0 -P2 -n1 "$cxx" "${flags[@]}"; then
+  local start=$SECONDS
+  log "compiling ${#commands[@]} sources for Windows (syntax only) with $from"
+  if ! printf '@%s\0' "${commands[@]}" | nice xargs -0 -P2 -n1 "$cxx" -fsyntax-only; then
     die "some sources do not compile for Windows (above)"
   fi
   log "every source compiles for Windows ($((SECONDS - start)) s)"
