@@ -1,4 +1,4 @@
-# Install time, last of the program (cmake/WindowsProgram.cmake): writes what the installer
+# Install time, last of the program (cmake/WindowsInstall.cmake): writes what the installer
 # (packaging/windows/nerith.nsi) installs and removes, as NSIS reads it: every file that this
 # installation put into the program folder, so that an install rule is all a new file needs.
 # The uninstaller removes these files and no others, so that a folder the user chose that also

@@ -1,4 +1,4 @@
-# Install time, after a component's programs and plugins (cmake/WindowsProgram.cmake): installs
+# Install time, after a component's programs and plugins (cmake/WindowsInstall.cmake): installs
 # beside them the DLLs that they import from Qt and from the compiler's run-time, and those
 # DLLs' own in turn; the rest are the system's. With --strip the DLLs and plugins lose their
 # symbols as the programs do: the MinGW C++ library alone carries 20 MB of them.

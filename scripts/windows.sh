@@ -239,7 +239,7 @@ cross_build() {
 }
 
 # The install rules make both folders whole: the program, or the unit tests, with the Qt
-# plugins and DLLs they load (cmake/WindowsProgram.cmake).
+# plugins and DLLs they load (cmake/WindowsInstall.cmake).
 deploy() {
   log "installing the program and the unit tests"
   rm -rf "$out/Nerith" "$out/tests"
