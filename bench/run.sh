@@ -9,8 +9,8 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/deps.sh --test
-cmake -S . -B build -G Ninja -DNERITH_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --target nerith nerith_bare nerith_bench
+cmake --preset default
+cmake --build --preset default --target nerith nerith_bare nerith_bench
 
 echo "=== widget against a bare Qt window ==="
 NERITH_BIN="${NERITH_BIN:-$PWD/build/nerith}" /usr/bin/python3 bench/compare.py

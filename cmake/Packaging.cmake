@@ -22,7 +22,7 @@ file(MAKE_DIRECTORY ${pkg_out})
 
 # The program finds its installation files through the real path of its executable, so the
 # command can be a link into its folder.
-file(RELATIVE_PATH command_target /${CMAKE_INSTALL_BINDIR} /lib/nerith/nerith)
+file(RELATIVE_PATH command_target /${CMAKE_INSTALL_BINDIR} /${NERITH_PROGRAM_DIR}/nerith)
 file(CREATE_LINK ${command_target} ${pkg_out}/nerith SYMBOLIC)
 install(FILES ${pkg_out}/nerith DESTINATION ${CMAKE_INSTALL_BINDIR})
 

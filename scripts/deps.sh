@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the system packages Nerith needs to build, run and test (--test), and to build
 # and check its Debian package (--package). --kde and --gnome add the full desktops that the
-# end-to-end tests can run under besides openbox and XFCE (scripts/test-desktop.sh). --mingw adds
-# the Windows cross-compiler; --windows all that scripts/windows.sh needs; --wayland Weston with
-# XWayland.
+# end-to-end tests can run under besides openbox and XFCE (scripts/test-desktop.sh). --format
+# adds the formatter that scripts/format.sh runs (--test too: CI checks the format). --mingw
+# adds the Windows cross-compiler; --windows all that scripts/windows.sh needs; --wayland
+# Weston with XWayland.
 # On Debian 12 it installs what is missing (as root, or through sudo);
 # elsewhere it prints what to install and stops.
 set -euo pipefail
@@ -15,6 +16,8 @@ test_pkgs=(xvfb xauth openbox picom xdotool tint2
   x11-utils x11-xserver-utils imagemagick xserver-xorg-core xserver-xorg-video-dummy
   xserver-xorg-input-libinput procps python3 python3-pytest
   xfwm4 xfce4-panel wmctrl dbus at-spi2-core python3-pyatspi)
+# clang-format 14: Debian 12's, whose layout the format check holds the sources to.
+format_pkgs=(clang-format)
 kde_pkgs=(kwin-x11 plasma-workspace plasma-desktop)
 gnome_pkgs=(mutter gnome-shell)
 # A Wayland compositor with XWayland, to try the widget on a Wayland session.
@@ -33,14 +36,16 @@ windows_pkgs=("${mingw_pkgs[@]}" googletest wine64 nsis zip imagemagick xz-utils
 want=("${build_pkgs[@]}")
 for arg in "$@"; do
   case "$arg" in
-    --test) want+=("${test_pkgs[@]}") ;;
+    --test) want+=("${test_pkgs[@]}" "${format_pkgs[@]}") ;;
+    --format) want+=("${format_pkgs[@]}") ;;
     --package) want+=("${package_pkgs[@]}") ;;
     --kde) want+=("${test_pkgs[@]}" "${kde_pkgs[@]}") ;;
     --gnome) want+=("${test_pkgs[@]}" "${gnome_pkgs[@]}") ;;
     --mingw) want+=("${mingw_pkgs[@]}") ;;
     --windows) want+=("${windows_pkgs[@]}") ;;
     --wayland) want+=("${wayland_pkgs[@]}") ;;
-    *) echo "usage: $0 [--test] [--package] [--kde] [--gnome] [--mingw] [--windows] [--wayland]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--test] [--format] [--package] [--kde] [--gnome] [--mingw] [--windows]" \
+      "[--wayland]" >&2; exit 2 ;;
   esac
 done
 

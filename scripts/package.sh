@@ -22,21 +22,15 @@ deps=(--package)
 [ "$install_test" -eq 1 ] && deps+=(--test)
 bash scripts/deps.sh "${deps[@]}" || { echo "installing the packaging tools failed" >&2; exit 1; }
 
-# The distribution's flags, with every hardening feature (-z now too); the developer's build in
-# build/ keeps its own. Build type None: the flags alone choose optimisation and debug data.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-ldflags=$(dpkg-buildflags --get LDFLAGS)
+# The distribution's flags, with every hardening feature (-z now too), given to the preset
+# `package` (build-package/); the developer's build in build/ keeps its own.
 launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
-fi
-cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=None -DNERITH_WERROR=ON \
-  -DNERITH_TESTS=OFF -DNERITH_BENCH=OFF "${launcher[@]}" \
-  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" \
-  -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" >/dev/null || { echo "configuring failed" >&2; exit 1; }
-cmake --build build-package -j "$(nproc 2>/dev/null || echo 2)" || exit 1
+command -v ccache >/dev/null && launcher=(CMAKE_CXX_COMPILER_LAUNCHER=ccache)
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+env "${launcher[@]}" CPPFLAGS="$(dpkg-buildflags --get CPPFLAGS)" \
+  CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS)" LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  cmake --preset package >/dev/null || { echo "configuring failed" >&2; exit 1; }
+cmake --build --preset package -j "$(nproc 2>/dev/null || echo 2)" || exit 1
 
 rm -rf build/package
 cpack --config build-package/CPackConfig.cmake -B build/package ||

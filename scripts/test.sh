@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: unit tests, the same under
-# AddressSanitizer + UBSan, a check that every source compiles for Windows, the end-to-end
-# tests on a private X desktop (openbox, then the cases written for every desktop under XFCE),
-# the Debian package, and the Windows build under Wine where Qt for Windows is cached.
+# Installs what is missing, checks the sources' format, builds, and runs every test: unit
+# tests, the same under AddressSanitizer + UBSan, a check that every source compiles for
+# Windows, the end-to-end tests on a private X desktop (openbox, then the cases written for
+# every desktop under XFCE), the Debian package, and the Windows build under Wine where Qt for
+# Windows is cached.
 # Every stage runs; the script fails if any of them failed.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -24,9 +25,12 @@ stage() {
 
 bash scripts/deps.sh --test || { echo "installing the test dependencies failed" >&2; exit 1; }
 
+# A file that clang-format would change fails; the check changes nothing.
+stage "format (clang-format)" bash scripts/format.sh --check
+
 stage "build" bash scripts/build.sh
 if [ -f build/CTestTestfile.cmake ]; then
-  stage "unit tests" ctest --test-dir build --output-on-failure --no-tests=error -j2
+  stage "unit tests" ctest --preset default
 else
   results+=("FAIL  unit tests (not built)")
   failed=1
@@ -36,9 +40,7 @@ stage "Windows sources compile (MinGW, syntax only)" bash scripts/windows.sh --s
 
 stage "sanitizer build" bash scripts/build.sh --asan
 if [ -f build-asan/CTestTestfile.cmake ]; then
-  stage "unit tests (ASan+UBSan)" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure --no-tests=error -j2
+  stage "unit tests (ASan+UBSan)" ctest --preset sanitizers
 fi
 
 # Debian's python3 has pytest; another python3 earlier on PATH may not.

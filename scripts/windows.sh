@@ -2,10 +2,12 @@
 # Cross-builds Nerith for Windows, checks it under Wine and packs it.
 #
 #   scripts/windows.sh              everything: Qt for MinGW (built once, then cached), the
-#                                   program and its unit tests, the deployed program folder, the
+#                                   program and its unit tests (the preset `windows`) and the
+#                                   program folder that `cmake --install` makes of them, the
 #                                   unit tests under Wine at code pages 1252 and 932, the
 #                                   program's window under Wine on a private X server, a zip and
-#                                   an NSIS installer (installed and removed again under Wine)
+#                                   an NSIS installer of that folder (installed and removed
+#                                   again under Wine)
 #   scripts/windows.sh --qt-only    only the cached Qt
 #   scripts/windows.sh --if-cached  everything but building Qt: without the cached Qt it says
 #                                   so and succeeds
@@ -42,12 +44,9 @@ qt_package_version=6.4.2+dfsg-10
 qt_prefix=$cache/qt-$qt_package_version
 archive=http://deb.debian.org/debian
 host_cmake_dir=/usr/lib/x86_64-linux-gnu/cmake
-linux_qt_include=/usr/include/x86_64-linux-gnu/qt6
 out=$root/build-win
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
-# The Qt parts a deployed program loads at run time, beside what its import tables name.
-program_plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qjpeg.dll)
 # The code pages the unit tests run at, and the locale that makes Wine choose each.
 declare -A code_page_locales=([1252]=en_US.UTF-8 [932]=ja_JP.UTF-8)
 
@@ -182,42 +181,35 @@ build_gtest() {
 # --- The quick gate: every source compiles for Windows -------------------------------------
 
 syntax_check() {
-  local qt_include=$linux_qt_include from="Debian's Linux Qt headers"
+  local qt_include="" from="Debian's Linux Qt headers" dir=$out/syntax
   if qt_ready; then
     qt_include=$qt_prefix/include
     from="the cached MinGW Qt"
   fi
   # GoogleTest's headers sit among the Linux system headers, which the MinGW compiler must
   # not see: it gets a folder of its own holding only them.
-  local gtest_include=$out/syntax/include
-  mkdir -p "$gtest_include"
-  ln -sfn /usr/include/gtest "$gtest_include/gtest"
-  ln -sfn /usr/include/gmock "$gtest_include/gmock"
+  mkdir -p "$dir/include"
+  ln -sfn /usr/include/gtest "$dir/include/gtest"
+  ln -sfn /usr/include/gmock "$dir/include/gmock"
 
-  local version major minor tweak
-  version=$(sed -n 's/^project(Nerith VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-  IFS=. read -r major minor _ tweak <<<"$version"
-  # The warnings of CMakeLists.txt's nerith_warnings, the definitions of the targets, and
-  # those Qt gives every Windows program. Qt Multimedia is left out: Windows builds have none.
-  local flags=(-std=c++20 -fsyntax-only -Werror -Wall -Wextra -Wpedantic -Wshadow
-    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual
-    -DQT_NO_KEYWORDS -DNERITH_VERSION_MAJOR="$major" -DNERITH_VERSION_MINOR="$minor"
-    -DNERITH_VERSION_REVISION="$tweak" -DNERITH_STAGE_DIR='"."' -DUNICODE -D_UNICODE -DWIN32
-    -DMINGW_HAS_SECURE_API=1
-    -Isrc -Itests/unit -isystem "$gtest_include" -isystem "$qt_include")
-  local module
-  for module in QtCore QtGui QtWidgets; do flags+=(-isystem "$qt_include/$module"); done
+  # Each source is compiled with the flags of the host build, which configuring it lists in
+  # its compile database.
+  run_logged "configuring the host build" "$dir/configure.log" cmake --preset default
+  run_logged "listing the sources" "$dir/list.log" \
+    cmake -DDATABASE=build/compile_commands.json -DOUT="$dir/commands" \
+    -DGTEST_INCLUDE="$dir/include" -DQT_INCLUDE="$qt_include" -P cmake/WindowsSyntax.cmake
+  local commands=("$dir"/commands/*.rsp)
 
-  # The compiler defines _WIN32, so Qt's headers take their Windows branches (Q_OS_WIN).
+  # The compiler defines _WIN32, so Qt's headers take their Windows branches (Q_OS_WIN). A
+  # response file's last line is its source.
+  sed '$d' "${commands[0]}" >"$dir/flags.rsp"
   printf '#include <QtGlobal>\n#ifndef Q_OS_WIN\n#error not a Windows compile\n#endif\n' |
-    "$cxx" "${flags[@]}" -x c++ - || die "the MinGW compiler does not compile for Windows"
+    "$cxx" -fsyntax-only "@$dir/flags.rsp" -x c++ - ||
+    die "the MinGW compiler does not compile for Windows"
 
-  # Windows builds neither the sound module nor its loader (src/system/CMakeLists.txt).
-  local files start=$SECONDS
-  mapfile -t files < <(find src tests/unit -name '*.cpp' \
-    ! -path src/system/SoundEffects.cpp ! -path src/system/SoundPlayer.cpp | sort)
-  log "compiling ${#files[@]} sources for Windows (syntax only) with $from"
-  if ! printf '%s\0' "${files[@]}" | nice xargs -0 -P2 -n1 "$cxx" "${flags[@]}"; then
+  local start=$SECONDS
+  log "compiling ${#commands[@]} sources for Windows (syntax only) with $from"
+  if ! printf '@%s\0' "${commands[@]}" | nice xargs -0 -P2 -n1 "$cxx" -fsyntax-only; then
     die "some sources do not compile for Windows (above)"
   fi
   log "every source compiles for Windows ($((SECONDS - start)) s)"
@@ -237,73 +229,25 @@ host_build() {
 
 cross_build() {
   log "cross-building the program and its unit tests"
-  local prefixes="$qt_prefix;$gtest_prefix"
-  # Test discovery would run the Windows test program at build time: it waits for the run.
   # Configured afresh, so that a CMake cache made with another Qt (another NERITH_WIN_CACHE)
-  # cannot keep its paths. -O2 as on Linux: at -O3 GCC 12 warns falsely of overlapping copies
-  # in std::string's operator+.
+  # cannot keep its paths.
   run_logged "configuring the Windows build" "$out/configure.log" \
-    nice cmake --fresh -S . -B "$out/cmake" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DNERITH_WERROR=ON -DNERITH_BENCH=OFF \
-    -DCMAKE_PREFIX_PATH="$prefixes" -DCMAKE_FIND_ROOT_PATH="$prefixes" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
-    -DNERITH_HOST_PROGRAM_DIR="$out/host/lib/nerith" \
-    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
-  run_logged "the Windows build" "$out/build.log" nice cmake --build "$out/cmake" --parallel 2
+    env NERITH_WIN_QT="$qt_prefix" NERITH_WIN_GTEST="$gtest_prefix" \
+    nice cmake --preset windows --fresh
+  run_logged "the Windows build" "$out/build.log" nice cmake --build --preset windows --parallel 2
   version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$out/cmake/CMakeCache.txt")
 }
 
-# Copies into a folder the DLLs its programs and plugins import from Qt and the MinGW
-# run-time, and theirs in turn; the rest are the system's own.
-dll_dirs=()
-deploy_dlls() {
-  local dest=$1 queue=("${@:2}") file dll dir
-  while [ ${#queue[@]} -gt 0 ]; do
-    file=${queue[0]}
-    queue=("${queue[@]:1}")
-    while read -r dll; do
-      [ -e "$dest/$dll" ] && continue
-      for dir in "${dll_dirs[@]}"; do
-        if [ -f "$dir/$dll" ]; then
-          cp "$dir/$dll" "$dest/"
-          queue+=("$dest/$dll")
-          break
-        fi
-      done
-    done < <("$triplet-objdump" -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p')
-  done
-}
-
-deploy_plugins() {
-  local dest=$1 plugin
-  shift
-  for plugin in "$@"; do
-    mkdir -p "$dest/$(dirname "$plugin")"
-    cp "$qt_prefix/plugins/$plugin" "$dest/$plugin"
-  done
-}
-
+# The install rules make both folders whole: the program, or the unit tests, with the Qt
+# plugins and DLLs they load (cmake/WindowsInstall.cmake).
 deploy() {
-  log "deploying the program and the unit tests"
-  dll_dirs=("$qt_prefix/bin" "$(dirname "$("$cxx" -print-libgcc-file-name)")" "/usr/$triplet/lib")
-  rm -rf "$out/install" "$out/Nerith" "$out/tests"
+  log "installing the program and the unit tests"
+  rm -rf "$out/Nerith" "$out/tests"
   run_logged "installing the Windows build" "$out/install.log" \
-    cmake --install "$out/cmake" --prefix "$out/install"
-  mv "$out/install/lib/nerith" "$out/Nerith"
-  rm -rf "$out/install"
-  deploy_plugins "$out/Nerith" "${program_plugins[@]}"
-  deploy_dlls "$out/Nerith" "$out/Nerith/nerith.exe" "${program_plugins[@]/#/$out/Nerith/}"
-  # Symbols are of no use to a user: the MinGW C++ library alone carries 20 MB of them.
-  find "$out/Nerith" \( -name '*.dll' -o -name '*.exe' \) \
-    -exec "$triplet-strip" --strip-unneeded {} +
-
+    cmake --install "$out/cmake" --prefix "$out/Nerith" --strip
   # The unit tests read the staged installation files from the build folder.
-  mkdir -p "$out/tests"
-  cp "$out/cmake/tests/unit/nerith_unit_tests.exe" "$out/tests/"
-  local test_plugins=("${program_plugins[@]}" platforms/qoffscreen.dll)
-  deploy_plugins "$out/tests" "${test_plugins[@]}"
-  deploy_dlls "$out/tests" "$out/tests/nerith_unit_tests.exe" "${test_plugins[@]/#/$out/tests/}"
+  run_logged "installing the unit tests" "$out/install-tests.log" \
+    cmake --install "$out/cmake" --prefix "$out/tests" --component unit_tests
 }
 
 # --- Wine ----------------------------------------------------------------------------------
@@ -455,57 +399,17 @@ window_check() {
 
 # --- Packing -------------------------------------------------------------------------------
 
-# NSIS reads "$" and quotes in names as its own: such paths are refused rather than escaped.
-check_nsis_names() {
-  local name
-  while read -r name; do
-    case "$name" in
-      *[!A-Za-z0-9._/@+\ -]*) die "a path NSIS cannot take as it is: '$name'" ;;
-    esac
-  done < <(find "$out/Nerith")
-}
-# "./resources/images" -> "\resources\images", as NSIS writes it.
-windows_path() {
-  local rel=${1#.}
-  printf '%s' "${rel//\//\\}"
-}
-
-# What to install, and what the uninstaller removes: only these files, so a folder the user
-# chose that also holds other files is never swept away.
-write_nsis_lists() {
-  local dir file
-  check_nsis_names
-  mkdir -p "$out/nsis"
-  while read -r dir; do
-    printf 'SetOutPath "$INSTDIR%s"\n' "$(windows_path "$dir")"
-    while read -r file; do
-      printf 'File "%s"\n' "$out/Nerith/${file#./}"
-    done < <(cd "$out/Nerith" && find "$dir" -mindepth 1 -maxdepth 1 -type f | sort)
-  done < <(cd "$out/Nerith" && find . -type d | sort) >"$out/nsis/install-files.nsh"
-  {
-    while read -r file; do
-      printf 'Delete "$INSTDIR%s"\n' "$(windows_path "$file")"
-    done < <(cd "$out/Nerith" && find . -type f | sort)
-    # Deepest folders first.
-    while read -r dir; do
-      printf 'RMDir "$INSTDIR%s"\n' "$(windows_path "$dir")"
-    done < <(cd "$out/Nerith" && find . -mindepth 1 -type d | sort -r)
-  } >"$out/nsis/uninstall-files.nsh"
-}
-
 package() {
   log "packing the zip and the installer"
   local base=nerith-$version-windows-x64
   mkdir -p "$out/dist"
   rm -f "$out/dist/$base.zip" "$out/dist/$base-setup.exe"
   (cd "$out" && zip -qr "dist/$base.zip" Nerith)
-  write_nsis_lists
   installer=$out/dist/$base-setup.exe
+  # The installer takes the list of the program folder that installing it wrote.
   run_logged "making the installer" "$out/makensis.log" \
-    makensis -V2 -DVERSION="$version" -DOUTFILE="$installer" -DICON="$out/cmake/nerith.ico" \
-    -DINSTALL_FILES="$out/nsis/install-files.nsh" \
-    -DUNINSTALL_FILES="$out/nsis/uninstall-files.nsh" \
-    -DSIZE_KB="$(du -sk "$out/Nerith" | cut -f1)" packaging/windows/nerith.nsi
+    makensis -V2 -DOUTFILE="$installer" -DFILES="$out/cmake/nerith-files.nsh" \
+    packaging/windows/nerith.nsi
   log "made build-win/dist/$base.zip and build-win/dist/$base-setup.exe"
 }
 

@@ -1,9 +1,12 @@
 ; The Windows installer: the program folder, two Start-menu entries and an uninstaller.
-; scripts/windows.sh gives VERSION, OUTFILE, ICON, SIZE_KB and the two file lists
-; INSTALL_FILES and UNINSTALL_FILES.
+; scripts/windows.sh gives OUTFILE and FILES, the list that `cmake --install` writes of the
+; program folder it installed (cmake/NsisFiles.cmake): VERSION, ICON, SIZE_KB and the files
+; to install and to remove.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
+
+!include "${FILES}"
 
 !include MUI2.nsh
 
@@ -37,7 +40,7 @@ VIAddVersionKey "FileVersion" "${VERSION}"
 
 Section "Nerith"
   SetShellVarContext all
-  !include "${INSTALL_FILES}"
+  !insertmacro NerithInstallFiles
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; Shortcuts start in the folder last set out.
@@ -68,7 +71,7 @@ Section "Uninstall"
     Abort
 
   ; The user's settings in the roaming application data stay.
-  !include "${UNINSTALL_FILES}"
+  !insertmacro NerithUninstallFiles
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
 
