@@ -83,6 +83,7 @@ private:
     void applyStackingLevel();
     void applyTooltips();
     void applyHidingTime();
+    void applyLivingPlanet();
 
     SystemServices &services_;
     Options options_;

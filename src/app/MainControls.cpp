@@ -33,6 +33,7 @@ std::span<const App::Control> App::controls() {
         {{&Settings::enableTooltips, &Settings::prefsFont, &Settings::prefsFontSize},
          &App::applyTooltips},
         {{&Settings::hidingTime}, &App::applyHidingTime},
+        {{&Settings::livingPlanet}, &App::applyLivingPlanet},
     };
     return kControls;
 }
@@ -103,6 +104,11 @@ void App::applyStackingLevel() {
 void App::applyTooltips() {
     if (widgetWindows_)
         widgetWindows_->setMainTooltips();
+}
+
+void App::applyLivingPlanet() {
+    if (cwPlanet *planet = planetWidget())
+        planet->living().setOn(store_.isOn(&Settings::livingPlanet));
 }
 
 void App::applyHidingTime() {

@@ -54,7 +54,7 @@ WidgetForm *cfMain::aboutForm() const {
 
 void cfMain::InitAndShowAsFreeForm(int X, int Y, const QString &Caption) {
     planetForm_ = new WidgetForm(context_.images, Caption, kPlanetFormSize, kPlanetFormSize);
-    planetWidget_ = std::make_unique<cwPlanet>(context_.store);
+    planetWidget_ = std::make_unique<cwPlanet>(context_);
     planetForm_->Widgets().add(planetWidget_->Widget(), QStringLiteral("planet widget"), 0, 0,
                                kPlanetWidgetSize, kPlanetWidgetSize);
     planetForm_->onMouseMove = [this](int b, int s, double x, double y) {

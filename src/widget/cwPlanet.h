@@ -6,18 +6,20 @@
 #include <QString>
 #include <QTimer>
 
+#include "widget/LivingPlanet.h"
 #include "widget/WidgetBase.h"
 
 namespace nerith {
 
 class SettingsStore;
+struct WidgetContext;
 
-// The planet: paints the picture at its zoom and opacity, zooms with Ctrl and the wheel
-// (saving the new size at once) and opens the menu on a right click. Dragging belongs to the
-// window.
+// The planet: paints the picture at its zoom and opacity (the still one, or while the living
+// planet is on the one rendered for this moment), zooms with Ctrl and the wheel (saving the new
+// size at once) and opens the menu on a right click. Dragging belongs to the window.
 class cwPlanet : public WidgetEvents {
 public:
-    explicit cwPlanet(SettingsStore &store);
+    explicit cwPlanet(WidgetContext &context);
     ~cwPlanet() override;
     cwPlanet(const cwPlanet &) = delete;
     cwPlanet &operator=(const cwPlanet &) = delete;
@@ -35,6 +37,7 @@ public:
     void setLocked(bool newValue) { locked_ = newValue; }
     bool Hidden() const { return hidden_; }
     void setHidden(bool newValue);
+    LivingPlanet &living() { return living_; }
 
     void Draw(DrawingContext &CC, double mOpacity);
 
@@ -62,6 +65,7 @@ public:
 private:
     SettingsStore &store_;
     WidgetBase W;
+    LivingPlanet living_;
     QTimer zoomSave_;
     bool zoomPending_ = false;
     double zoom_ = 0.1;
