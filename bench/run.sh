@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Nerith (optimised, with debug info) and runs the benchmarks: the real widget against a
 # bare Qt window on a private X desktop (bench/compare.py), then the Google Benchmark binary.
-# NERITH_IDLE_SECONDS shortens the 60 s idle measurement for a quick look; arguments go to the
-# Google Benchmark binary.
+# NERITH_IDLE_SECONDS shortens the 60 s idle measurement for a quick look; NERITH_LIVING=1 measures
+# the widget with its living planet on as well; arguments go to the Google Benchmark binary.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -13,5 +13,6 @@ cmake --build build --target nerith nerith_bare nerith_bench
 echo "=== widget against a bare Qt window ==="
 NERITH_BIN="${NERITH_BIN:-$PWD/build/nerith}" /usr/bin/python3 bench/compare.py
 echo
-echo "=== nerith_bench (budget: BM_RepaintPlanet/120 under 1 ms) ==="
+echo "=== nerith_bench (budgets: BM_RepaintPlanet/120 under 1 ms; BM_RenderLivingPlanet/25/1" \
+  "under 3 ms, /120/2 under 30 ms) ==="
 build/bench/nerith_bench "$@"

@@ -1,5 +1,9 @@
 #include "widget/LivingPlanet.h"
 
+#include <algorithm>
+
+#include <QAbstractEventDispatcher>
+
 #include "system/ErrorTrap.h"
 #include "widget/ImageList.h"
 #include "widget/LivingRenderer.h"
@@ -16,6 +20,8 @@ namespace {
 constexpr int kSettleMs = 250;
 // A coarse timer may tick a little early: a tick shows the minute about to begin.
 constexpr int kEarlyMs = 5000;
+// The tick waits this long past the minute for another wake of the event loop to show it.
+constexpr int kLateMs = 4000;
 constexpr int kMinuteMs = 60 * 1000;
 
 constexpr ErrorSite kSite{"renderLivingPlanet", ModuleKind::ClassModule, "cwPlanet"};
@@ -47,18 +53,17 @@ void LivingPlanet::setOn(bool on) {
         return;
     on_ = on;
     ++generation_;
-    minuteTimer_.stop();
-    zoomSettled_.stop();
+    stopTicking();
     if (on) {
         worker_ = std::make_unique<RenderWorker>();
     } else {
         worker_.reset();
         maps_.reset();
         const std::lock_guard lock(preparedMutex_);
-        prepared_ = {};
-        preparedImage_ = QImage();
+        prepared_.clear();
     }
     made_ = inFlight_ = {};
+    aheadUntil_ = -1;
     failed_ = false;
     context_.images.remove(pictureKey());
     if (repaint_)
@@ -67,10 +72,8 @@ void LivingPlanet::setOn(bool on) {
 
 void LivingPlanet::setShown(bool shown) {
     shown_ = shown;
-    if (!shown) {
-        minuteTimer_.stop();
-        zoomSettled_.stop();
-    }
+    if (!shown)
+        stopTicking();
 }
 
 LivingPlanet::Made LivingPlanet::current() const {
@@ -100,10 +103,29 @@ void LivingPlanet::armTick() {
     if (minuteTimer_.isActive())
         return;
     const QTime soon = QTime::currentTime().addMSecs(kEarlyMs);
-    minuteTimer_.start(kMinuteMs - (soon.second() * 1000 + soon.msec()) + kEarlyMs);
+    const int untilMinute = kMinuteMs - (soon.second() * 1000 + soon.msec()) + kEarlyMs;
+    nextMinute_.setRemainingTime(untilMinute);
+    minuteTimer_.start(untilMinute + kLateMs);
+    if (!awakeHook_) {
+        awakeHook_ = QObject::connect(QAbstractEventDispatcher::instance(),
+                                      &QAbstractEventDispatcher::awake, &replies_, [this] {
+                                          if (nextMinute_.hasExpired())
+                                              minuteTimer_Timer();
+                                      });
+    }
+}
+
+void LivingPlanet::stopTicking() {
+    minuteTimer_.stop();
+    zoomSettled_.stop();
+    nextMinute_ = QDeadlineTimer(QDeadlineTimer::Forever);
+    QObject::disconnect(awakeHook_);
 }
 
 void LivingPlanet::minuteTimer_Timer() {
+    // Once a minute, whichever comes first: a wake of the event loop or the tick.
+    minuteTimer_.stop();
+    nextMinute_ = QDeadlineTimer(QDeadlineTimer::Forever);
     if (!on_ || !shown_ || failed_)
         return;
     const Made wanted = current();
@@ -123,18 +145,23 @@ void LivingPlanet::zoomSettled_Timer() {
 
 bool LivingPlanet::nextMinuteReady() {
     const std::lock_guard lock(preparedMutex_);
-    return prepared_.minute >= 0 && prepared_ == Made{made_.size, made_.minute + 1};
+    const Made next{made_.size, made_.minute + 1};
+    return std::any_of(prepared_.begin(), prepared_.end(),
+                       [&](const Prepared &p) { return p.made == next; });
 }
 
 bool LivingPlanet::takePrepared(const Made &wanted) {
     QImage image;
     {
         const std::lock_guard lock(preparedMutex_);
-        if (prepared_ != wanted)
+        // Pictures of minutes gone by, or of another size, are of no more use.
+        while (!prepared_.empty() && (prepared_.front().made.size != wanted.size ||
+                                      prepared_.front().made.minute < wanted.minute))
+            prepared_.pop_front();
+        if (prepared_.empty() || prepared_.front().made != wanted)
             return false;
-        image = std::move(preparedImage_);
-        prepared_ = {};
-        preparedImage_ = QImage();
+        image = std::move(prepared_.front().image);
+        prepared_.pop_front();
     }
     install(wanted, image);
     return true;
@@ -143,23 +170,31 @@ bool LivingPlanet::takePrepared(const Made &wanted) {
 void LivingPlanet::install(const Made &made, const QImage &image) {
     context_.images.addImage(pictureKey(), image);
     made_ = made;
-    // The next minute's picture, ready for the tick.
-    post({made.size, made.minute + 1}, false);
+    if (made.minute < aheadUntil_)
+        return;
+    // The coming minutes' pictures, ready for their minutes. Small ones come several at a time,
+    // up to a megabyte of them, so that the render thread wakes seldom.
+    constexpr qint64 kAheadBytes = 1 << 20;
+    constexpr int kMostAhead = 10;
+    const qint64 bytes = qint64(made.size.width()) * made.size.height() * 4;
+    const int minutes =
+        int(std::clamp<qint64>(kAheadBytes / std::max<qint64>(bytes, 1), 1, kMostAhead));
+    aheadUntil_ = made.minute + minutes;
+    post({{made.size, made.minute + 1}, minutes, false, generation_});
 }
 
 void LivingPlanet::renderNow(const Made &made) {
     if (inFlight_ == made)
         return;
     inFlight_ = made;
-    post(made, true);
+    // It may take the place of pictures asked for ahead that were still waiting.
+    aheadUntil_ = -1;
+    post({made, 1, true, generation_});
 }
 
-void LivingPlanet::post(const Made &made, bool deliver) {
-    if (!worker_ || made.size.isEmpty())
-        return;
-    const auto minuteOfDay = int(made.minute % (24 * 60));
-    const Job job{made, QTime(minuteOfDay / 60, minuteOfDay % 60), deliver, generation_};
-    worker_->post([this, job] { render(job); });
+void LivingPlanet::post(const Job &job) {
+    if (worker_ && !job.made.size.isEmpty())
+        worker_->post([this, job] { render(job); });
 }
 
 void LivingPlanet::render(const Job &job) {
@@ -178,32 +213,34 @@ void LivingPlanet::render(const Job &job) {
                         return;
                     // Reported once; the still picture stays until it is turned on again.
                     failed_ = true;
-                    minuteTimer_.stop();
-                    zoomSettled_.stop();
+                    stopTicking();
                     ErrorTrap(context_.services, kSite).report(number, text);
                 },
                 Qt::QueuedConnection);
             return;
         }
     }
-    QImage image = renderLivingPlanet(*maps_, side, job.time);
-    if (!job.deliver) {
-        const std::lock_guard lock(preparedMutex_);
-        prepared_ = job.made;
-        preparedImage_ = std::move(image);
-        return;
+    for (int i = 0; i < job.minutes; ++i) {
+        const Made made{job.made.size, job.made.minute + i};
+        const auto minuteOfDay = int(made.minute % (24 * 60));
+        QImage image = renderLivingPlanet(*maps_, side, QTime(minuteOfDay / 60, minuteOfDay % 60));
+        if (!job.deliver) {
+            const std::lock_guard lock(preparedMutex_);
+            prepared_.push_back({made, std::move(image)});
+            continue;
+        }
+        QMetaObject::invokeMethod(
+            &replies_,
+            [this, made, generation = job.generation, image = std::move(image)] {
+                if (generation != generation_)
+                    return;
+                if (inFlight_ == made)
+                    inFlight_ = {};
+                install(made, image);
+                repaint_();
+            },
+            Qt::QueuedConnection);
     }
-    QMetaObject::invokeMethod(
-        &replies_,
-        [this, job, image = std::move(image)] {
-            if (job.generation != generation_)
-                return;
-            if (inFlight_ == job.made)
-                inFlight_ = {};
-            install(job.made, image);
-            repaint_();
-        },
-        Qt::QueuedConnection);
 }
 
 } // namespace nerith

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -23,10 +25,13 @@ struct WidgetContext;
 // device pixels, and put into the image list, where the planet draws it as it draws the still
 // one. Until the first is rendered the still picture shows.
 //
-// A picture is rendered once a minute (the next minute's ahead of time, so that the minute's
-// tick only has to show it), after a zoom once the wheel has settled, and when the planet shows
-// again. While the planet cannot be seen no timer runs; while off there is no thread, no map
-// and no timer.
+// A picture is shown once a minute, rendered ahead of time so that the minute only has to show
+// it (small ones several minutes ahead, so that the render thread wakes seldom), and one is
+// rendered after a zoom once the wheel has settled and when the planet shows again. The
+// new minute is shown at the first wake of the event loop after it begins: the widget's own
+// timers wake it every few seconds, so showing it costs no wake of its own; the minute's tick,
+// a few seconds later, is there for when nothing else wakes the loop. While the planet cannot
+// be seen no timer runs; while off there is no thread, no map and no timer.
 class LivingPlanet {
 public:
     LivingPlanet(WidgetContext &context, std::function<void()> repaint);
@@ -62,17 +67,22 @@ private:
         bool operator==(const Made &) const = default;
     };
     struct Job {
-        Made made;
-        QTime time;
-        bool deliver; // false: kept for the tick
+        Made made;    // the first of its pictures
+        int minutes;  // the pictures of that many minutes, one after another
+        bool deliver; // shown when ready; otherwise kept for their minutes
         quint64 generation;
+    };
+    struct Prepared {
+        Made made;
+        QImage image;
     };
     Made current() const;
     bool takePrepared(const Made &wanted);
     void install(const Made &made, const QImage &image);
-    void post(const Made &made, bool deliver);
+    void post(const Job &job);
     void renderNow(const Made &made);
     void armTick();
+    void stopTicking();
     // On the render thread.
     void render(const Job &job);
 
@@ -84,14 +94,17 @@ private:
     quint64 generation_ = 0;
     QSize size_;
     Made made_, inFlight_;
+    // The last minute whose picture has been asked for ahead.
+    qint64 aheadUntil_ = -1;
     QTimer minuteTimer_, zoomSettled_;
+    QDeadlineTimer nextMinute_{QDeadlineTimer::Forever};
+    QMetaObject::Connection awakeHook_;
 
     // The render thread's own.
     std::shared_ptr<const SurfaceMaps> maps_;
-    // The next minute's picture, rendered ahead.
+    // The coming minutes' pictures, rendered ahead, the soonest first.
     std::mutex preparedMutex_;
-    Made prepared_;
-    QImage preparedImage_;
+    std::deque<Prepared> prepared_;
 
     // The context of what the render thread sends back; the thread goes first.
     QObject replies_;

@@ -37,11 +37,12 @@ float fastAtan2(float y, float x) {
 
 // The channels of the maps as the shading takes them.
 struct Decoding {
-    float albedo[256], tilt[256], unit[256];
+    float albedo[256], tilt[256], glint[256], unit[256];
     Decoding() {
         for (int i = 0; i < 256; ++i) {
             albedo[i] = std::pow(i / 255.0f, 2.2f);
             tilt[i] = maps::decodeTilt(i);
+            glint[i] = maps::decodeGlint(i);
             unit[i] = i / 255.0f;
         }
     }
@@ -142,10 +143,11 @@ QRgb Frame::planetPixel(float dx, float dy, float r) const {
     const SurfaceLook look{{kDecoding.albedo[channel(ground, 16)],
                             kDecoding.albedo[channel(ground, 8)],
                             kDecoding.albedo[channel(ground, 0)]},
-                           kDecoding.unit[channel(ground, 24)] * float(maps::kMaxGlint),
+                           kDecoding.glint[channel(ground, 24)],
                            kDecoding.unit[channel(relief, 0)],
-                           kDecoding.unit[channel(maps_.relief({maps_, cloudU, at.v}), 24)]};
-    const float shadow = kDecoding.unit[channel(maps_.relief({maps_, shadowU, shadowV}), 24)];
+                           kDecoding.unit[maps_.cloud({maps_, cloudU, at.v})]};
+    // A shadow is soft: the nearest texel will do.
+    const float shadow = kDecoding.unit[maps_.nearestCloud(shadowU, shadowV)];
     return opaqueArgb(lighting_.surfaceColour(n, bumped, look, shadow));
 }
 

@@ -1,6 +1,7 @@
 #include "widget/PlanetShading.h"
 
 #include <array>
+#include <bit>
 
 namespace nerith::planet {
 
@@ -31,17 +32,20 @@ GlintPowers glintPowers(float x) {
     return {x320 * x20 * x10, x40};
 }
 
-// srgbByte is read from a table by the square root of the value: the square root spreads the
-// dark values, where the eye and the curve are most sensitive, over most of the entries.
-constexpr int kRootSteps = 2048;
-constexpr float kMaxRoot = 2.0f;
-using SrgbTable = std::array<std::uint8_t, static_cast<std::size_t>(kRootSteps *kMaxRoot) + 1>;
+// srgbByte is read from a table by the leading bits of the value's float representation: its
+// exponent and the top seven bits of its mantissa, 128 entries for each doubling from 2^-16 (black
+// to the eye) up to 4 (white, past the shoulder). Each entry is the byte at the middle of its
+// span, within half a step of the exact one.
+constexpr std::uint32_t kLowestBits = 0x37800000u;  // 2^-16
+constexpr std::uint32_t kHighestBits = 0x407FFFFFu; // just under 4
+constexpr int kDroppedBits = 16;
+using SrgbTable = std::array<std::uint8_t, ((kHighestBits - kLowestBits) >> kDroppedBits) + 1>;
 
 SrgbTable makeSrgbTable() {
     SrgbTable table{};
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const double root = double(i) / kRootSteps;
-        const double linear = root * root;
+    for (std::size_t i = 1; i < table.size(); ++i) {
+        const double linear = std::bit_cast<float>(
+            kLowestBits + (std::uint32_t(i) << kDroppedBits) + (1u << (kDroppedBits - 1)));
         const double shaped = linear < 0.8 ? linear : 0.8 + 0.2 * std::tanh((linear - 0.8) / 0.2);
         table[i] = static_cast<std::uint8_t>(
             std::lround(255.0 * std::pow(std::clamp(shaped, 0.0, 1.0), 1.0 / 2.2)));
@@ -125,9 +129,10 @@ Pixel overGlow(Vec3f planet, float coverage, const Pixel &glow) {
 }
 
 std::uint8_t srgbByte(float linear) {
-    const float root = std::sqrt(std::max(linear, 0.0f));
-    const int i = static_cast<int>(std::min(root, kMaxRoot) * kRootSteps + 0.5f);
-    return kSrgbTable[static_cast<std::size_t>(i)];
+    // Positive floats order as their bits do.
+    const std::uint32_t bits =
+        std::clamp(std::bit_cast<std::uint32_t>(std::max(linear, 0.0f)), kLowestBits, kHighestBits);
+    return kSrgbTable[(bits - kLowestBits) >> kDroppedBits];
 }
 
 std::uint32_t opaqueArgb(Vec3f colour) {

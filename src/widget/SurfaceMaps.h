@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QImage>
 #include <QString>
@@ -37,9 +38,15 @@ public:
     // SurfaceMapFormat.h.
     std::uint32_t ground(const Spot &spot) const { return filtered(groundTexels_, spot); }
     std::uint32_t relief(const Spot &spot) const { return filtered(reliefTexels_, spot); }
+    // The clouds (0..255) at a spot, filtered, and at the texel nearest to (u, v). They are
+    // read where they have drifted to, apart from the rest, so they are kept apart too.
+    int cloud(const Spot &spot) const;
+    int nearestCloud(float u, float v) const;
 
     // The bytes held, for the memory budget.
-    qsizetype bytes() const { return ground_.sizeInBytes() + relief_.sizeInBytes(); }
+    qsizetype bytes() const {
+        return ground_.sizeInBytes() + relief_.sizeInBytes() + qsizetype(clouds_.size());
+    }
 
 private:
     SurfaceMaps(QImage ground, QImage relief);
@@ -47,6 +54,7 @@ private:
 
     QImage ground_, relief_;
     const std::uint32_t *groundTexels_, *reliefTexels_;
+    std::vector<std::uint8_t> clouds_;
     int width_, height_;
 };
 
@@ -81,6 +89,19 @@ inline std::uint32_t SurfaceMaps::filtered(const std::uint32_t *texels, const Sp
     using detail::mixTexels;
     return mixTexels(mixTexels(texels[s.topLeft_], texels[s.topRight_], s.across_),
                      mixTexels(texels[s.belowLeft_], texels[s.belowRight_], s.across_), s.down_);
+}
+
+inline int SurfaceMaps::cloud(const Spot &s) const {
+    const std::uint8_t *c = clouds_.data();
+    const std::uint32_t top = c[s.topLeft_] * (256 - s.across_) + c[s.topRight_] * s.across_;
+    const std::uint32_t below = c[s.belowLeft_] * (256 - s.across_) + c[s.belowRight_] * s.across_;
+    return int((top * (256 - s.down_) + below * s.down_) >> 16);
+}
+
+inline int SurfaceMaps::nearestCloud(float u, float v) const {
+    const int x = int((u + 2.0f) * float(width_)) & (width_ - 1);
+    const int y = std::clamp(int(v * float(height_)), 0, height_ - 1);
+    return clouds_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
 }
 
 } // namespace nerith

@@ -163,21 +163,28 @@ TEST(SurfaceMapsTest, APointOfTheSphereFindsItsPlaceOnTheMaps) {
     EXPECT_NEAR(std::fmod(mapPoint({-1, 0, 1e-7f}).u, 1.0f), 0, 1e-5);
 }
 
-// A level of maps of the test's own, whose texels tell where they are.
+// A level of maps of the test's own, whose texels tell where they are, in files of their
+// planes as the planet renderer writes them.
 class MapLookup : public ::testing::Test {
 protected:
     static constexpr int kWidth = maps::kLevelWidths[0], kHeight = kWidth / 2;
     void SetUp() override {
-        QImage ground(kWidth, kHeight, QImage::Format_ARGB32), relief = ground;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                // Alpha is data: a zero alpha must keep its colour.
-                ground.setPixel(x, y, qRgba(x % 256, y, x / 256 * 200, x % 2 ? 0 : 255));
-                relief.setPixel(x, y, qRgba(255 - y, x % 256, 7, 9));
+        ASSERT_TRUE(write(maps::groundFile(kWidth), [](int x, int y) {
+            return qRgba(x % 256, y, x / 256 * 200, x % 2 ? 0 : 255);
+        }));
+        ASSERT_TRUE(write(maps::reliefFile(kWidth),
+                          [](int x, int y) { return qRgba(255 - y, x % 256, 7, 9); }));
+    }
+    bool write(const std::string &name, const std::function<QRgb(int, int)> &texel) const {
+        QImage planes(kWidth, kHeight * 4, QImage::Format_Grayscale8);
+        for (int plane = 0; plane < 4; ++plane) {
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x)
+                    planes.scanLine(plane * kHeight + y)[x] =
+                        uchar(texel(x, y) >> maps::kPlaneShifts[plane]);
             }
         }
-        ASSERT_TRUE(ground.save(path(maps::groundFile(kWidth))));
-        ASSERT_TRUE(relief.save(path(maps::reliefFile(kWidth))));
+        return planes.save(path(name));
     }
     QString path(const std::string &name) const {
         return dir.path() + u'/' + QString::fromStdString(name);
@@ -239,8 +246,11 @@ TEST_F(MapLookup, AMissingOrWrongFileIsAnError) {
     } cases[] = {
         {"missing", [&] { QFile::remove(path(maps::reliefFile(kWidth))); },
          AppError::kFileNotFound},
-        {"another level's size",
-         [&] { QImage(64, 32, QImage::Format_ARGB32).save(path(maps::groundFile(kWidth))); },
+        {"one plane, not four",
+         [&] {
+             QImage(kWidth, kHeight, QImage::Format_Grayscale8)
+                 .save(path(maps::groundFile(kWidth)));
+         },
          AppError::kInvalidPicture},
         {"not a picture",
          [&] {
@@ -347,7 +357,7 @@ TEST_F(Living, OnItShowsTheStillPictureFirstThenTheRenderedOneAndTicksOnlyWhileS
     const QImage rendered = a.images().scaled(LivingPlanet::pictureKey(), {143, 143});
     EXPECT_EQ(paintedPicture(form, planet), rendered);
     EXPECT_TRUE(living.minuteTimer().isActive());
-    EXPECT_LE(living.minuteTimer().remainingTime(), 65 * 1000);
+    EXPECT_LE(living.minuteTimer().remainingTime(), 70 * 1000); // a minute, and a few seconds
 
     // Hidden, nothing ticks; shown again, the paint starts the tick once more.
     planet.setHidden(true);

@@ -61,9 +61,8 @@ Level bakeTop(int width) {
             const SurfaceLook look = planetsurface::lookOf(s);
             const std::size_t i = level.index(x, y);
             heights[i] = std::max(s.height, float(kSeaLevel));
-            level.ground[i] =
-                qRgba(srgbFromLinear(look.albedo.x), srgbFromLinear(look.albedo.y),
-                      srgbFromLinear(look.albedo.z), unitByte(look.glint / maps::kMaxGlint));
+            level.ground[i] = qRgba(srgbFromLinear(look.albedo.x), srgbFromLinear(look.albedo.y),
+                                    srgbFromLinear(look.albedo.z), maps::encodeGlint(look.glint));
             // Relief is filled in below; only land has any.
             level.relief[i] = qRgba(128, 128, unitByte(look.city), unitByte(look.cloud));
         }
@@ -105,13 +104,13 @@ Level halved(const Level &above) {
                 const std::size_t i = above.index(2 * x + dx, 2 * y + dy);
                 const QRgb a = above.ground[i], b = above.relief[i];
                 g[0] += linearFromByte(qRed(a)), g[1] += linearFromByte(qGreen(a));
-                g[2] += linearFromByte(qBlue(a)), g[3] += qAlpha(a);
+                g[2] += linearFromByte(qBlue(a)), g[3] += maps::decodeGlint(qAlpha(a));
                 r[0] += maps::decodeTilt(qRed(b)), r[1] += maps::decodeTilt(qGreen(b));
                 r[2] += qBlue(b), r[3] += qAlpha(b);
             }
             const std::size_t i = level.index(x, y);
             level.ground[i] = qRgba(srgbFromLinear(g[0] / 4), srgbFromLinear(g[1] / 4),
-                                    srgbFromLinear(g[2] / 4), int(std::lround(g[3] / 4)));
+                                    srgbFromLinear(g[2] / 4), maps::encodeGlint(g[3] / 4));
             level.relief[i] = qRgba(maps::encodeTilt(r[0] / 4), maps::encodeTilt(r[1] / 4),
                                     int(std::lround(r[2] / 4)), int(std::lround(r[3] / 4)));
         }
@@ -120,12 +119,19 @@ Level halved(const Level &above) {
 }
 
 bool writeMap(const std::vector<QRgb> &texels, int width, int height, const QString &path) {
-    // Straight alpha: the alpha channel is data and must come back as it was written.
-    const QImage image(reinterpret_cast<const uchar *>(texels.data()), width, height,
-                       QImage::Format_ARGB32);
+    const int count = int(std::size(maps::kPlaneShifts));
+    QImage planes(width, height * count, QImage::Format_Grayscale8);
+    for (int plane = 0; plane < count; ++plane) {
+        for (int y = 0; y < height; ++y) {
+            uchar *line = planes.scanLine(plane * height + y);
+            for (int x = 0; x < width; ++x)
+                line[x] = uchar(texels[std::size_t(y) * std::size_t(width) + std::size_t(x)] >>
+                                maps::kPlaneShifts[plane]);
+        }
+    }
     QImageWriter writer(path, "png");
     writer.setQuality(0); // the strongest compression: the maps go into every installation
-    if (writer.write(image))
+    if (writer.write(planes))
         return true;
     std::fprintf(stderr, "assetgen: cannot write %s: %s\n", qPrintable(path),
                  qPrintable(writer.errorString()));
