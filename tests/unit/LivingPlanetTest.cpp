@@ -379,6 +379,20 @@ TEST_F(Living, OnItShowsTheStillPictureFirstThenTheRenderedOneAndTicksOnlyWhileS
     EXPECT_TRUE(living.hasThread());
 }
 
+// Hidden by the orientation rules from the start, the planet asks for no picture and no tick.
+TEST_F(Living, APlanetHiddenByTheScreensOrientationRendersNothing) {
+    fake.screenSize = QSize(1920, 1080);
+    writeSettings({"aspectHidden=2", "livingPlanet=1", "firstTimeRun=false"});
+    App &a = start();
+    a.widgetWindows()->planetForm()->grab();
+    const LivingPlanet &living = a.planetWidget()->living();
+    EXPECT_EQ(a.planetWidget()->opacity(), 0.0);
+    EXPECT_FALSE(living.minuteTimer().isActive());
+    for (QDeadlineTimer settle(300); !settle.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(a.images().contains(LivingPlanet::pictureKey()));
+}
+
 // While the wheel turns the last picture is scaled; once it settles, one is rendered at the new
 // size in device pixels.
 TEST_F(Living, AZoomRendersAgainAtTheNewSizeOnceTheWheelSettles) {
