@@ -194,10 +194,10 @@ void LivingPlanet::renderNow(const Made &made) {
 
 void LivingPlanet::post(const Job &job) {
     if (worker_ && !job.made.size.isEmpty())
-        worker_->post([this, job] { render(job); });
+        worker_->post([this, job](const std::atomic<bool> &stop) { render(job, stop); });
 }
 
-void LivingPlanet::render(const Job &job) {
+void LivingPlanet::render(const Job &job, const std::atomic<bool> &stop) {
     const int side = job.made.size.width();
     const int level = planet::maps::levelFor(side * planet::kPlanetRadiusFraction * 2);
     if (!maps_ || maps_->width() != level) {
@@ -220,7 +220,7 @@ void LivingPlanet::render(const Job &job) {
             return;
         }
     }
-    for (int i = 0; i < job.minutes; ++i) {
+    for (int i = 0; i < job.minutes && !stop; ++i) {
         const Made made{job.made.size, job.made.minute + i};
         const auto minuteOfDay = int(made.minute % (24 * 60));
         QImage image = renderLivingPlanet(*maps_, side, QTime(minuteOfDay / 60, minuteOfDay % 60));

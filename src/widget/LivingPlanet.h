@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -84,7 +85,7 @@ private:
     void armTick();
     void stopTicking();
     // On the render thread.
-    void render(const Job &job);
+    void render(const Job &job, const std::atomic<bool> &stop);
 
     WidgetContext &context_;
     std::function<void()> repaint_;

@@ -15,7 +15,7 @@ RenderWorker::~RenderWorker() {
     thread_.join();
 }
 
-void RenderWorker::post(std::function<void()> job) {
+void RenderWorker::post(Job job) {
     {
         const std::lock_guard lock(mutex_);
         waiting_ = std::move(job);
@@ -25,7 +25,7 @@ void RenderWorker::post(std::function<void()> job) {
 
 void RenderWorker::run() {
     for (;;) {
-        std::function<void()> job;
+        Job job;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || waiting_; });
@@ -34,7 +34,7 @@ void RenderWorker::run() {
             job = std::move(waiting_);
             waiting_ = nullptr;
         }
-        job();
+        job(stopping_);
     }
 }
 

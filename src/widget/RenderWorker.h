@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -9,7 +10,8 @@ namespace nerith {
 
 // A thread of its own that runs the jobs given to it one after another; a job given while
 // another waits replaces it, since only the latest request matters. Between jobs the thread
-// sleeps without waking; it ends with the worker, after the job it is running.
+// sleeps without waking; it ends with the worker, once the running job has seen `stop` and
+// returned at its next good place.
 class RenderWorker {
 public:
     RenderWorker();
@@ -17,15 +19,16 @@ public:
     RenderWorker(const RenderWorker &) = delete;
     RenderWorker &operator=(const RenderWorker &) = delete;
 
-    void post(std::function<void()> job);
+    using Job = std::function<void(const std::atomic<bool> &stop)>;
+    void post(Job job);
 
 private:
     void run();
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::function<void()> waiting_;
-    bool stopping_ = false;
+    Job waiting_;
+    std::atomic<bool> stopping_ = false;
     std::thread thread_; // last: it starts once the rest is ready
 };
 
