@@ -8,9 +8,14 @@ the process starts), the CPU time spent by then, peak and private memory once se
 CPU the X server and the compositor spend on a 300-step drag. Then both sit idle side by side
 and their CPU time and wake-ups are counted. The machine's load is printed with the figures.
 
+With NERITH_LIVING=1 the widget with its living planet on takes part as a third program, and its
+figures are set beside the widget's own: its first frame (the still picture, as before), its
+memory (maps and pictures, at most 3 MiB more) and its idle cost (a picture a minute: at most one
+wake-up a minute more, and 0.02 % CPU).
+
 Environment: NERITH_BIN (default build/nerith), NERITH_BARE_BIN (default
 build/bench/bare/nerith_bare), NERITH_ROUNDS (10), NERITH_SETTLE_SECONDS (5),
-NERITH_IDLE_SECONDS (60).
+NERITH_IDLE_SECONDS (60), NERITH_LIVING (0).
 """
 
 import os
@@ -46,6 +51,10 @@ TIMER_WAKEUPS_PER_MIN = 60 / 2.5 + 60 / 6
 # First frame and private memory within 1.15 times the bare window's; dirty memory and the X
 # server's drag within 1.3 times.
 TIGHT_BUDGET, RATIO_BUDGET = 1.15, 1.3
+# The living planet against the widget without it.
+LIVING_MEMORY_MIB = 3
+LIVING_IDLE_CPU_PCT = 0.02
+LIVING_WAKEUPS_PER_MIN = 1
 LOAD_LIMIT = 1.0
 # Library pages that another running process maps too are not private: with other Qt programs
 # about, private memory comes out smaller than on a desktop of its own.
@@ -59,12 +68,14 @@ class Program:
     name: str
     binary: Path
     picture: Path | None = None  # the bare window's; the widget finds its own
+    living: bool = False
 
     def arguments(self, nerith, left, top):
         """Writes what the program reads at start and returns its command-line arguments."""
         if self.picture is None:
             nerith.write_settings(dict(WIDGET_SETTINGS, maximiseFormX=f" {left}",
-                                       maximiseFormY=f" {top}"))
+                                       maximiseFormY=f" {top}",
+                                       livingPlanet="1" if self.living else "0"))
             return ()
         x, y = picture_origin(left, top, ZOOM)
         return ("--position", f"{x},{y}", "--side", str(SHOWN_SIDE), "--picture", str(self.picture))
@@ -259,13 +270,53 @@ def print_table(rounds, idle):
          f"{b['main_wakeups']:.0f}", "", "", None),
         ("threads (start -> end of idle)", w["threads"], b["threads"], "", "", None),
     ]
-    header = ("measure", "widget", "bare", "ratio", "budget", "ok")
+    print_rows(("measure", "widget", "bare", "ratio", "budget", "ok"), table)
+
+
+def print_living_table(rounds, idle):
+    """The living planet's figures beside the widget's without it."""
+    table = []
+    for key, name, _ in ROUND_ROWS:
+        on = median([r[key] for r in rounds["living"]])
+        off = median([r[key] for r in rounds["widget"]])
+        more = None if on is None or off is None else on - off
+        budget, ok = "", None
+        if key == "frame":
+            ratio = paired_ratio([r[key] for r in rounds["living"]],
+                                 [r[key] for r in rounds["bare"]])
+            budget, ok = f"<= {RATIO_BUDGET}x bare", ratio is not None and ratio <= RATIO_BUDGET
+        elif key == "private":
+            budget = f"<= +{LIVING_MEMORY_MIB} MiB"
+            ok = more is not None and more <= LIVING_MEMORY_MIB
+        table.append((name, figure(on), figure(off), "-" if more is None else f"{more:+.1f}",
+                      budget, ok))
+    on, off = idle["living"], idle["widget"]
+    table += [
+        ("idle CPU (%)", f"{on['cpu_pct']:.4f}", f"{off['cpu_pct']:.4f}",
+         f"{on['cpu_pct'] - off['cpu_pct']:+.4f}", f"<= {LIVING_IDLE_CPU_PCT} %",
+         on["cpu_pct"] <= LIVING_IDLE_CPU_PCT),
+        ("idle wake-ups, all threads (/min)", f"{on['wakeups']:.0f}", f"{off['wakeups']:.0f}",
+         f"{on['wakeups'] - off['wakeups']:+.1f}", f"<= +{LIVING_WAKEUPS_PER_MIN}",
+         on["wakeups"] - off["wakeups"] <= LIVING_WAKEUPS_PER_MIN),
+        ("idle wake-ups, main thread (/min)", f"{on['main_wakeups']:.0f}",
+         f"{off['main_wakeups']:.0f}", f"{on['main_wakeups'] - off['main_wakeups']:+.1f}", "",
+         None),
+        ("threads (start -> end of idle)", on["threads"], off["threads"], "", "", None),
+    ]
+    print_rows(("measure", "living on", "off", "more", "budget", "ok"), table)
+
+
+def print_rows(header, table):
     widths = [max(len(str(row[i])) for row in table + [header]) for i in range(5)]
     for row in [header] + table:
         ok = row[5]
         mark = "ok" if row is header else ("" if ok is None else ("yes" if ok else "NO"))
         cells = [f"{row[0]:<{widths[0]}}"] + [f"{row[i]:>{widths[i]}}" for i in (1, 2, 3)]
         print("  ".join(cells + [f"{row[4]:<{widths[4]}}", mark]).rstrip())
+
+
+def joined(figures, key, spec):
+    return " / ".join("-" if f[key] is None else format(f[key], spec) for f in figures)
 
 
 def load_line(start, end):
@@ -287,11 +338,13 @@ def main():
             sys.exit(f"{binary} is not built")
     picture = bare_picture(widget_bin.parent / "resources" / "images")
     programs = [Program("widget", widget_bin), Program("bare", bare_bin, picture)]
+    if os.environ.get("NERITH_LIVING", "0") == "1":
+        programs.append(Program("living", widget_bin, living=True))
 
     load_start = os.getloadavg()[0]
-    print(f"{rounds} rounds, order swapped every round; {settle:.0f} s settling; {idle:.0f} s idle "
-          f"with both side by side\nbare window: {picture.name} ({png_side(picture)} px) shown at "
-          f"{SHOWN_SIDE} px", flush=True)
+    print(f"{rounds} rounds, order turned every round; {settle:.0f} s settling; {idle:.0f} s idle "
+          f"with all {len(programs)} side by side\nbare window: {picture.name} "
+          f"({png_side(picture)} px) shown at {SHOWN_SIDE} px", flush=True)
     results = {p.name: [] for p in programs}
     with tempfile.TemporaryDirectory(prefix="nerith-compare-") as tmp, \
             Desktop(os.path.join(tmp, "logs")) as desktop:
@@ -300,17 +353,20 @@ def main():
         # same pixels at the same place.
         shown = [measure_run(p, desktop, tmp / f"warm-{p.name}", settle, capture=True)[1]
                  for p in programs]
-        differ = differing_pixels(*shown)
+        differ = differing_pixels(*shown[:2])
         print(f"same picture at the same place: {'yes' if differ == 0 else 'NO'} "
               f"({differ} of {len(shown[0]) ** 2} pixels differ)", flush=True)
         for r in range(rounds):
-            order = programs if r % 2 == 0 else programs[::-1]
+            # Each program goes first in turn, and the order runs backwards every other round.
+            order = programs[r % len(programs):] + programs[:r % len(programs)]
+            if r % 2:
+                order.reverse()
             for p in order:
                 results[p.name].append(measure_run(p, desktop, tmp / f"{r}-{p.name}", settle)[0])
-            w, b = results["widget"][-1], results["bare"][-1]
-            print(f"round {r + 1}/{rounds}, widget / bare: first frame {w['frame']:.0f} / "
-                  f"{b['frame']:.0f} ms, private {figure(w['private'])} / {figure(b['private'])} MiB, "
-                  f"drag X server {w['server']:.0f} / {b['server']:.0f} ms", flush=True)
+            last = [results[p.name][-1] for p in programs]
+            print(f"round {r + 1}/{rounds}, {' / '.join(p.name for p in programs)}: first frame "
+                  f"{joined(last, 'frame', '.0f')} ms, private {joined(last, 'private', '.1f')} "
+                  f"MiB, drag X server {joined(last, 'server', '.0f')} ms", flush=True)
         print(f"idle: {idle:.0f} s after {settle:.0f} s settling ...", flush=True)
         idle_results = idle_figures(programs, desktop, tmp, settle, idle)
     load_end = os.getloadavg()[0]
@@ -319,9 +375,13 @@ def main():
     print(load_line(load_start, load_end))
     shared = sum(r["private"] is None for runs in results.values() for r in runs)
     if shared:
-        print(f"rerun: other Qt programs ran during {shared} of {2 * rounds} memory readings, "
-              "which are left out of private memory (they would count shared pages as not private)")
+        print(f"rerun: other Qt programs ran during {shared} of {len(programs) * rounds} memory "
+              "readings, which are left out of private memory (they would count shared pages as "
+              "not private)")
     print_table(results, idle_results)
+    if "living" in results:
+        print()
+        print_living_table(results, idle_results)
 
 
 if __name__ == "__main__":

@@ -85,6 +85,7 @@ private:
     void applyStackingLevel();
     void applyTooltips();
     void applyHidingTime();
+    void applyLivingPlanet();
 
     // These forms may be unloaded from one of their own handlers (Reload, Close), so they
     // are deleted once the handler has returned.

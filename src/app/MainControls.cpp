@@ -35,6 +35,7 @@ std::span<const App::Control> App::controls() {
         {{&Settings::enableTooltips, &Settings::prefsFont, &Settings::prefsFontSize},
          &App::applyTooltips, false},
         {{&Settings::hidingTime}, &App::applyHidingTime, false},
+        {{&Settings::livingPlanet}, &App::applyLivingPlanet, true},
     };
     return kControls;
 }
@@ -108,6 +109,11 @@ void App::applyStackingLevel() {
 void App::applyTooltips() {
     if (widgetWindows_)
         widgetWindows_->setMainTooltips();
+}
+
+void App::applyLivingPlanet() {
+    if (cwPlanet *planet = planetWidget())
+        planet->living().setOn(store_.isOn(&Settings::livingPlanet));
 }
 
 void App::applyHidingTime() {

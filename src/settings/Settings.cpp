@@ -49,6 +49,7 @@ constexpr std::array kKeys{
     SettingKey{"hidingTime", &S::hidingTime, "0", true},
     SettingKey{"ignoreMouse", &S::ignoreMouse, "0", true},
     SettingKey{"firstTimeRun", &S::firstTimeRun, "true", true},
+    SettingKey{"livingPlanet", &S::livingPlanet, "0", true},
     SettingKey{"unhide", &S::unhide, nullptr, false},
     SettingKey{"formXPos", &S::formXPos, nullptr, false},
     SettingKey{"formYPos", &S::formYPos, nullptr, false},

@@ -15,7 +15,7 @@ struct Settings {
         vLocationPercPrefValue, hLocationPercPrefValue, prefsFont, prefsFontSize, prefsFontItalics,
         prefsFontColour, enableSounds, debug, dblClickCommand, openFile, defaultEditor,
         maximiseFormX, maximiseFormY, lastSelectedTab, skinTheme, windowLevel, preventDragging,
-        opacity, widgetHidden, hidingTime, ignoreMouse, firstTimeRun;
+        opacity, widgetHidden, hidingTime, ignoreMouse, firstTimeRun, livingPlanet;
     // Kept in the record but not read at start-up.
     QString unhide, formXPos, formYPos;
 };

@@ -16,14 +16,12 @@ void DrawingContext::drawImage(const QString &key, double x, double y, double wi
         width = own.width();
         height = own.height();
     }
+    if (alpha <= 0)
+        return;
     // Where the rectangle lands in the widget's pixels, and how many device pixels that is.
     const QRectF target = painter_.transform().mapRect(QRectF(x, y, width, height));
     const qreal dpr = painter_.device()->devicePixelRatioF();
-    const QSize deviceSize(qMax(1, int(std::lround(target.width() * dpr))),
-                           qMax(1, int(std::lround(target.height() * dpr))));
-    if (alpha <= 0)
-        return;
-
+    const QSize deviceSize = this->deviceSize(x, y, width, height);
     QImage picture = images_.scaled(key, deviceSize);
     if (picture.isNull())
         return;
@@ -40,6 +38,13 @@ void DrawingContext::drawImage(const QString &key, double x, double y, double wi
         opaque = toLogical.map(opaque);
     }
     covered_ += opaque.translated(target.topLeft().toPoint());
+}
+
+QSize DrawingContext::deviceSize(double x, double y, double width, double height) const {
+    const QRectF target = painter_.transform().mapRect(QRectF(x, y, width, height));
+    const qreal dpr = painter_.device()->devicePixelRatioF();
+    return {qMax(1, int(std::lround(target.width() * dpr))),
+            qMax(1, int(std::lround(target.height() * dpr)))};
 }
 
 void DrawingContext::setFont(const QFont &font, const QColor &colour) {

@@ -27,6 +27,10 @@ public:
     void drawImage(const QString &key, double x, double y, double width, double height,
                    double alpha);
 
+    // How many device pixels the rectangle (x, y, width, height) of the current coordinates
+    // covers: the size a picture drawn there is scaled to.
+    QSize deviceSize(double x, double y, double width, double height) const;
+
     // Draws one line of text at the top of a box; `alignment` 0 left, 1 centre, 2 right.
     void drawText(const QRectF &box, const QString &text, int alignment, double alpha);
     void setFont(const QFont &font, const QColor &colour);

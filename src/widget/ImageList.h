@@ -43,6 +43,7 @@ public:
     // Adds a picture made in memory.
     void addImage(const QString &key, const QImage &image);
     bool contains(const QString &key) const { return entries_.contains(key); }
+    void remove(const QString &key) { entries_.remove(key); }
     QSize size(const QString &key) const;
 
     // The picture scaled to `deviceSize` pixels (null when nothing can be drawn), and the part

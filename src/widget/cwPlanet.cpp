@@ -25,7 +25,8 @@ constexpr int kZoomSaveDelayMs = 250;
 cwPlanet::cwPlanet(const WidgetContext &context)
     : store_(context.store)
     , services_(context.services)
-    , W(*this) {
+    , W(*this)
+    , living_(context, [this] { W.Refresh(); }) {
     W.setPaintedArea(planet::paintedRect(zoom_));
     zoomSave_.setSingleShot(true);
     zoomSave_.setInterval(kZoomSaveDelayMs);
@@ -68,20 +69,25 @@ void cwPlanet::setZoomDirection(const QString &newValue) {
 
 void cwPlanet::setOpacity(double newValue) {
     opacity_ = newValue;
+    living_.setShown(opacity_ > 0);
 }
 
 void cwPlanet::setHidden(bool newValue) {
     if (newValue == hidden_)
         return;
     hidden_ = newValue;
-    opacity_ = hidden_ ? 0.0 : shownOpacity(store_);
+    setOpacity(hidden_ ? 0.0 : shownOpacity(store_));
     W.Refresh();
 }
 
 void cwPlanet::Draw(DrawingContext &CC, double mOpacity) {
     CC.scale(zoom_, zoom_);
-    CC.drawImage(QStringLiteral("planet"), planet::kPictureOffset.x(), planet::kPictureOffset.y(),
-                 planet::kPictureSide, planet::kPictureSide, mOpacity);
+    const double x = planet::kPictureOffset.x(), y = planet::kPictureOffset.y();
+    const double side = planet::kPictureSide;
+    // Only a planet that shows asks for a living picture.
+    const QString living =
+        mOpacity > 0 ? living_.picture(CC.deviceSize(x, y, side, side)) : QString();
+    CC.drawImage(living.isEmpty() ? QStringLiteral("planet") : living, x, y, side, side, mOpacity);
 }
 
 void cwPlanet::W_Paint(DrawingContext &CC, double, double, double, double) {

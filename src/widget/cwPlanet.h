@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "widget/LivingPlanet.h"
 #include "widget/WidgetBase.h"
 
 namespace nerith {
@@ -17,7 +18,8 @@ class SettingsStore;
 class SystemServices;
 struct WidgetContext;
 
-// The planet: paints the picture at its zoom and opacity, zooms with Ctrl and the wheel about
+// The planet: paints the picture at its zoom and opacity (the still one, or while the living
+// planet is on the one rendered for this moment), zooms with Ctrl and the wheel about
 // its middle (saving the new size and place once the wheel stops) and opens the menu on a right
 // click. Dragging belongs to the window.
 class cwPlanet : public QObject, public WidgetEvents {
@@ -41,6 +43,7 @@ public:
     void setLocked(bool newValue) { locked_ = newValue; }
     bool Hidden() const { return hidden_; }
     void setHidden(bool newValue);
+    LivingPlanet &living() { return living_; }
 
     void Draw(DrawingContext &CC, double mOpacity);
 
@@ -73,6 +76,7 @@ private:
     SettingsStore &store_;
     SystemServices &services_;
     WidgetBase W;
+    LivingPlanet living_;
     QTimer zoomSave_;
     bool zoomPending_ = false;
     // While the wheel turns, the planet's middle on the screen, kept exactly (frames stand at

@@ -87,6 +87,7 @@ TEST_F(SettingsStoreTest, EachFieldWritesTheKeyOfItsName) {
         {&S::hidingTime, "hidingTime"},
         {&S::ignoreMouse, "ignoreMouse"},
         {&S::firstTimeRun, "firstTimeRun"},
+        {&S::livingPlanet, "livingPlanet"},
         {&S::unhide, "unhide"},
         {&S::formXPos, "formXPos"},
         {&S::formYPos, "formYPos"},

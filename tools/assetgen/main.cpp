@@ -2,7 +2,8 @@
 // one argument: images/nerith.png (with nerith@2x.png for screens of twice the density, and
 // nerith-143.png and nerith-285.png at the default zoom), images/about.png and images/help.png
 // (each with its @2x twin), the window's icons (images/icon-*.png), the preferences window's
-// tab pictures (images/*-icon-*.jpg) and sounds/*.wav.
+// tab pictures (images/*-icon-*.jpg), sounds/*.wav, and the living planet's surface maps
+// (maps/surface-*.png).
 // With --icons it renders the program's icon instead, as <folder>/<N>x<N>/apps/nerith.png in
 // the layout of the desktop's icon theme.
 
@@ -11,7 +12,9 @@
 #include "HelpPicture.h"
 #include "PlanetRenderer.h"
 #include "Sounds.h"
+#include "SurfaceMaps.h"
 #include "TabIcons.h"
+#include "widget/SurfaceMapFormat.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +98,8 @@ int main(int argc, char **argv) {
         return 2;
     }
     const QDir out(args.at(1));
-    if (!out.mkpath("images") || !out.mkpath("sounds")) {
+    if (!out.mkpath("images") || !out.mkpath("sounds") ||
+        !out.mkpath(nerith::planet::maps::kFolder)) {
         std::fprintf(stderr, "assetgen: cannot create folders under %s\n", qPrintable(out.path()));
         return 1;
     }
@@ -119,7 +123,8 @@ int main(int argc, char **argv) {
         writeImage(renderHelpPicture(planet, 2), out.filePath("images/help@2x.png")) &&
         writeFile(lockSound(), out.filePath("sounds/lock.wav")) &&
         writeFile(tillSound(), out.filePath("sounds/till.wav")) &&
-        writeFile(tingSound(), out.filePath("sounds/ting.wav")) && writeTabIcons(out);
+        writeFile(tingSound(), out.filePath("sounds/ting.wav")) && writeTabIcons(out) &&
+        writeSurfaceMaps(QDir(out.filePath(nerith::planet::maps::kFolder)));
     // The window's own icon, in the sizes panels and window lists show.
     bool iconsOk = true;
     for (const int size : kWindowIconSizes)

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QTime>
+#include <QTimer>
+
+namespace nerith {
+
+class ImageList;
+class RenderWorker;
+class SurfaceMaps;
+struct WidgetContext;
+
+// The living planet. While on, the planet shows its face at the user's local time: a picture
+// rendered from the baked maps on a thread of its own, for the size the planet is shown at in
+// device pixels, and put into the image list, where the planet draws it as it draws the still
+// one. Until the first is rendered the still picture shows.
+//
+// A picture is shown once a minute, rendered ahead of time so that the minute only has to show
+// it (small ones several minutes ahead, so that the render thread wakes seldom), and one is
+// rendered after a zoom once the wheel has settled and when the planet shows again. The
+// new minute is shown at the first wake of the event loop after it begins: the widget's own
+// timers wake it every few seconds, so showing it costs no wake of its own; the minute's tick,
+// a few seconds later, is there for when nothing else wakes the loop. While the planet cannot
+// be seen no timer runs; while off there is no thread, no map and no timer.
+class LivingPlanet {
+public:
+    LivingPlanet(const WidgetContext &context, std::function<void()> repaint);
+    ~LivingPlanet();
+    LivingPlanet(const LivingPlanet &) = delete;
+    LivingPlanet &operator=(const LivingPlanet &) = delete;
+
+    bool isOn() const { return on_; }
+    void setOn(bool on);
+    // Whether the planet can be seen: a hidden planet is drawn fully transparent.
+    void setShown(bool shown);
+
+    // For the planet's paint at `deviceSize`: the key of the living picture to draw, or empty
+    // text for the still one; and the render the paint calls for, if any.
+    QString picture(QSize deviceSize);
+
+    // The minute's tick and the end of a zoom; tests call them directly.
+    const QTimer &minuteTimer() const { return minuteTimer_; }
+    const QTimer &zoomSettled() const { return zoomSettled_; }
+    void minuteTimer_Timer();
+    void zoomSettled_Timer();
+    bool hasThread() const { return worker_ != nullptr; }
+    bool nextMinuteReady();
+
+    static QString pictureKey();
+
+private:
+    // What a picture shows: the planet at a size at a minute of local time (counted from a
+    // fixed day, so that it never repeats).
+    struct Made {
+        QSize size;
+        qint64 minute = -1;
+        bool operator==(const Made &) const = default;
+    };
+    struct Job {
+        Made made;    // the first of its pictures
+        int minutes;  // the pictures of that many minutes, one after another
+        bool deliver; // shown when ready; otherwise kept for their minutes
+        quint64 generation;
+    };
+    struct Prepared {
+        Made made;
+        QImage image;
+    };
+    Made current() const;
+    bool takePrepared(const Made &wanted);
+    void install(const Made &made, const QImage &image);
+    void post(const Job &job);
+    void renderNow(const Made &made);
+    void armTick();
+    void stopTicking();
+    // On the render thread.
+    void render(const Job &job, const std::atomic<bool> &stop);
+
+    const WidgetContext &context_;
+    std::function<void()> repaint_;
+    QString mapsFolder_;
+    bool on_ = false, shown_ = false, failed_ = false;
+    // Bumped as it turns on or off: what an earlier thread sends is dropped.
+    quint64 generation_ = 0;
+    QSize size_;
+    Made made_, inFlight_;
+    // The last minute whose picture has been asked for ahead.
+    qint64 aheadUntil_ = -1;
+    QTimer minuteTimer_, zoomSettled_;
+    QDeadlineTimer nextMinute_{QDeadlineTimer::Forever};
+    QMetaObject::Connection awakeHook_;
+
+    // The render thread's own.
+    std::shared_ptr<const SurfaceMaps> maps_;
+    // The coming minutes' pictures, rendered ahead, the soonest first.
+    std::mutex preparedMutex_;
+    std::deque<Prepared> prepared_;
+
+    // The context of what the render thread sends back; the thread goes first.
+    QObject replies_;
+    std::unique_ptr<RenderWorker> worker_;
+};
+
+} // namespace nerith

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QTime>
+
+#include "widget/Vec3.h"
+
+namespace nerith {
+
+class SurfaceMaps;
+
+// The living planet as it stands at a local time of day, shaded from the baked maps: a
+// square picture of `side` device pixels laid out as the still pictures are (the disc and its
+// glow at the same place), in premultiplied ARGB32 ready to draw.
+QImage renderLivingPlanet(const SurfaceMaps &maps, int side, QTime time);
+
+namespace planet {
+// Where a point of the unit sphere in body space lies on the maps: u across, v down, 0..1.
+struct MapPoint {
+    float u, v;
+};
+MapPoint mapPoint(Vec3f body);
+} // namespace planet
+
+} // namespace nerith

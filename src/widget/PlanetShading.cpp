@@ -1,0 +1,151 @@
+#include "widget/PlanetShading.h"
+
+#include <array>
+#include <bit>
+
+namespace nerith::planet {
+
+namespace {
+
+Vec3f linearColour(int r, int g, int b) {
+    return linearFromSrgb(r, g, b).as<float>();
+}
+
+// The palette of the light: sunset, air, night and the cities.
+const Vec3f kCloud = linearColour(250, 250, 246);
+const Vec3f kAir = linearColour(120, 214, 226);
+const Vec3f kDusk = linearColour(255, 150, 90);
+const Vec3f kNightGlow = linearColour(24, 52, 74);
+const Vec3f kCityLight = linearColour(255, 196, 120);
+const Vec3f kWhite{1, 1, 1};
+// Skylight and moonlight: the night side stays a deep teal, never black.
+const Vec3f kAmbient{0.05f, 0.075f, 0.095f};
+
+// x^350 and x^40 by multiplication: exact, and far cheaper than pow for every sea pixel.
+struct GlintPowers {
+    float p350, p40;
+};
+GlintPowers glintPowers(float x) {
+    const float x2 = x * x, x5 = x2 * x2 * x;
+    const float x10 = x5 * x5, x20 = x10 * x10, x40 = x20 * x20;
+    const float x80 = x40 * x40, x160 = x80 * x80, x320 = x160 * x160;
+    return {x320 * x20 * x10, x40};
+}
+
+// srgbByte is read from a table by the leading bits of the value's float representation: its
+// exponent and the top seven bits of its mantissa, 128 entries for each doubling from 2^-16 (black
+// to the eye) up to 4 (white, past the shoulder). Each entry is the byte at the middle of its
+// span, within half a step of the exact one.
+constexpr std::uint32_t kLowestBits = 0x37800000u;  // 2^-16
+constexpr std::uint32_t kHighestBits = 0x407FFFFFu; // just under 4
+constexpr int kDroppedBits = 16;
+using SrgbTable = std::array<std::uint8_t, ((kHighestBits - kLowestBits) >> kDroppedBits) + 1>;
+
+SrgbTable makeSrgbTable() {
+    SrgbTable table{};
+    for (std::size_t i = 1; i < table.size(); ++i) {
+        const double linear = std::bit_cast<float>(
+            kLowestBits + (std::uint32_t(i) << kDroppedBits) + (1u << (kDroppedBits - 1)));
+        const double shaped = linear < 0.8 ? linear : 0.8 + 0.2 * std::tanh((linear - 0.8) / 0.2);
+        table[i] = static_cast<std::uint8_t>(
+            std::lround(255.0 * std::pow(std::clamp(shaped, 0.0, 1.0), 1.0 / 2.2)));
+    }
+    return table;
+}
+
+// Filled before any picture is shaded: every caller runs after static initialisation.
+const SrgbTable kSrgbTable = makeSrgbTable();
+
+} // namespace
+
+Mat3 bodyToView() {
+    // Made as the turn from the viewer's axes to the body's.
+    const auto turn = [](Vec3 v) {
+        v = rotateAbout(v, {0, 0, 1}, -0.30);
+        return rotateAbout(v, {1, 0, 0}, -0.3);
+    };
+    return Mat3{turn({1, 0, 0}), turn({0, 1, 0}), turn({0, 0, 1})}.transposed();
+}
+
+Vec3 noonLight() {
+    return Vec3{-0.66, 0.44, 0.61}.normalized();
+}
+
+Vec3 linearFromSrgb(int r, int g, int b) {
+    const auto channel = [](int c) { return std::pow(c / 255.0, 2.2); };
+    return {channel(r), channel(g), channel(b)};
+}
+
+Lighting::Lighting(Vec3f towardsSun, Vec3f towardsViewer)
+    : sun_(towardsSun)
+    , viewer_(towardsViewer)
+    , half_((towardsSun + towardsViewer).normalized()) {}
+
+Vec3f Lighting::surfaceColour(Vec3f n, Vec3f bumped, const SurfaceLook &look,
+                              float cloudShadow) const {
+    const float light = n.dot(sun_);
+    // The atmosphere carries a little light past the geometric terminator, reddened.
+    const float day = smoothstep(-0.10f, 0.35f, light);
+    const Vec3f sun = mix(kDusk, kWhite, smoothstep(-0.05f, 0.4f, light));
+    const float diffuse = std::max(0.0f, bumped.dot(sun_)) * 0.85f * day + 0.15f * day;
+    Vec3f ground = look.albedo * (sun * (diffuse * (1.0f - 0.35f * cloudShadow)) + kAmbient);
+
+    if (look.glint > 0 && day > 0) {
+        // Waves (in `glint`) break the glint up into a sparkle instead of a mirror's spot.
+        const GlintPowers p = glintPowers(std::max(0.0f, n.dot(half_)));
+        ground = ground + sun * (look.glint * (0.35f * p.p350 + 0.03f * p.p40) * day);
+    }
+
+    const float night = 1.0f - smoothstep(-0.18f, 0.02f, light);
+    ground = ground + kCityLight * (0.55f * look.city * night) + kNightGlow * (0.15f * night);
+
+    const float cloudLight = std::max(0.0f, light) * 0.9f + 0.12f * day;
+    const Vec3f cloud = kCloud * (sun * cloudLight) + kNightGlow * 0.5f;
+    Vec3f colour = mix(ground, cloud, look.cloud * 0.92f);
+
+    // Haze thickens towards the limb, where we look through more air.
+    const float edge = 1.0f - n.dot(viewer_);
+    const Vec3f air = kAir * (0.04f + day) + kNightGlow * 0.25f;
+    return mix(colour, air, clamp01(edge * edge * edge * 0.6f + 0.02f));
+}
+
+Pixel atmosphereGlow(float r, float sunward) {
+    const float t = std::max(0.0f, r - 1.0f) / float(kGlowWidthFraction);
+    if (t >= 1.0f)
+        return {};
+    const float lit = smoothstep(-0.35f, 0.6f, sunward);
+    const float falloff = std::pow(1.0f - t, 2.6f);
+    const float alpha = falloff * (0.18f + 0.62f * lit);
+    return {mix(kNightGlow * 3.0f, kAir * 1.1f, lit) * alpha, alpha};
+}
+
+float discCoverage(float r, float radiusPixels) {
+    return clamp01((1.0f - r) * radiusPixels + 0.5f);
+}
+
+Pixel overGlow(Vec3f planet, float coverage, const Pixel &glow) {
+    return {planet * coverage + glow.premultiplied * (1 - coverage),
+            coverage + glow.alpha * (1 - coverage)};
+}
+
+std::uint8_t srgbByte(float linear) {
+    // Positive floats order as their bits do.
+    const std::uint32_t bits =
+        std::clamp(std::bit_cast<std::uint32_t>(std::max(linear, 0.0f)), kLowestBits, kHighestBits);
+    return kSrgbTable[(bits - kLowestBits) >> kDroppedBits];
+}
+
+std::uint32_t opaqueArgb(Vec3f colour) {
+    return 0xFF000000u | std::uint32_t(srgbByte(colour.x)) << 16 |
+           std::uint32_t(srgbByte(colour.y)) << 8 | srgbByte(colour.z);
+}
+
+std::uint32_t straightArgb(const Pixel &p) {
+    const int alpha = static_cast<int>(std::lround(255.0f * clamp01(p.alpha)));
+    if (alpha == 0)
+        return 0;
+    const std::uint32_t colour = opaqueArgb(p.premultiplied * (1.0f / p.alpha));
+    return (colour & 0x00FFFFFFu) | std::uint32_t(alpha) << 24;
+}
+
+} // namespace nerith::planet
