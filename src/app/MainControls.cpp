@@ -114,6 +114,7 @@ void App::applyTooltips() {
 void App::applyLivingPlanet() {
     if (cwPlanet *planet = planetWidget())
         planet->living().setOn(store_.isOn(&Settings::livingPlanet));
+    menuForm().setLivingCheck(store_.isOn(&Settings::livingPlanet));
 }
 
 void App::applyHidingTime() {

@@ -60,6 +60,7 @@ const Row kMenuEntries[] = {
      &MenuForm::mnuTurnFunctionsOn_Click},
     {"mnuseparator1", "-", Kind::Separator},
     {"mnuLockWidget", "Lock Widget", Kind::Checkable, &MenuForm::mnuLockWidget_Click},
+    {"mnuLivingPlanet", "Living Planet", Kind::Checkable, &MenuForm::mnuLivingPlanet_Click},
     {"mnuHideWidget", "Hide Widget", Kind::Command, &MenuForm::mnuHideWidget_Click},
     {"mnuQuit", "Close Widget", Kind::Command, &MenuForm::mnuQuit_Click},
 };
@@ -134,6 +135,10 @@ void MenuForm::setEditEntry(bool shown, const QString &editor) {
 
 void MenuForm::setLockCheck(bool locked) {
     entry(QStringLiteral("mnuLockWidget"))->setChecked(locked);
+}
+
+void MenuForm::setLivingCheck(bool living) {
+    entry(QStringLiteral("mnuLivingPlanet"))->setChecked(living);
 }
 
 void MenuForm::setHideMinutes(int minutes) {
@@ -260,6 +265,15 @@ void MenuForm::mnuLockWidget_Click() {
         setLockCheck(lock);
         context_.store.set(&Settings::preventDragging,
                            lock ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+}
+
+void MenuForm::mnuLivingPlanet_Click() {
+    command("mnuLivingPlanet_Click", [&] {
+        const bool living = !context_.store.isOn(&Settings::livingPlanet);
+        setLivingCheck(living);
+        context_.store.set(&Settings::livingPlanet,
+                           living ? QStringLiteral("1") : QStringLiteral("0"));
     });
 }
 

@@ -34,6 +34,7 @@ public:
     void setFunctionsChecks(bool functionsOn);
     void setEditEntry(bool shown, const QString &editor);
     void setLockCheck(bool locked);
+    void setLivingCheck(bool living);
     void setHideMinutes(int minutes);
 
     // Commands.
@@ -52,6 +53,7 @@ public:
     void mnuSwitchOff_Click();
     void mnuTurnFunctionsOn_Click();
     void mnuLockWidget_Click();
+    void mnuLivingPlanet_Click();
     void mnuHideWidget_Click();
     void mnuQuit_Click();
 

@@ -67,7 +67,7 @@ const TabRow kTabs[] = {
      "lblConfig",
      "Config.",
      "config",
-     4852,
+     5900,
      1215,
      930,
      0,
@@ -225,7 +225,7 @@ const SettingField kSaveOrder[] = {
     &S::preventDragging,  &S::opacity,               &S::widgetHidden,     &S::hidingTime,
     &S::ignoreMouse,      &S::startup,               &S::enableSounds,     &S::lastSelectedTab,
     &S::debug,            &S::dblClickCommand,       &S::openFile,         &S::defaultEditor,
-    &S::maximiseFormX,    &S::maximiseFormY,
+    &S::livingPlanet,     &S::maximiseFormX,         &S::maximiseFormY,
 };
 
 } // namespace

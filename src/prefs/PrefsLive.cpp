@@ -156,6 +156,15 @@ void PrefsLive::chkGaugeFunctions_Click() {
     });
 }
 
+// Written at once, as the menu's entry does: the planet and the menu follow the store.
+void PrefsLive::chkLivingPlanet_Click() {
+    window_.step("chkLivingPlanet_Click", [&] {
+        const bool living = window_.control<CheckBox>(Ctl::chkLivingPlanet)->isChecked();
+        context_.store.set(&Settings::livingPlanet,
+                           living ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+}
+
 void PrefsLive::cmbScrollWheelDirection_Click() {
     window_.step("cmbScrollWheelDirection_Click", [&] {
         if (cwPlanet *p = planet())

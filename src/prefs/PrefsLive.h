@@ -26,6 +26,7 @@ public:
     void chkEnableBalloonTooltips_Click();
     void chkIgnoreMouse_Click();
     void chkGaugeFunctions_Click();
+    void chkLivingPlanet_Click();
     void cmbScrollWheelDirection_Click();
     void cmbAspectHidden_Click();
     void cmbDebug_Click();

@@ -12,7 +12,7 @@ TWIPS_PER_PIXEL = 15  # the test desktop has 96 dots per inch
 TABS = [("general", 240, 930), ("config", 1215, 930), ("fonts", 2280, 930),
         ("sounds", 3315, 930), ("position", 4410, 930), ("development", 5490, 1065),
         ("window", 6615, 975), ("about", 7695, 975)]
-FRAME_HEIGHTS = {"general": 3422, "config": 4852, "fonts": 3615, "sounds": 1965,
+FRAME_HEIGHTS = {"general": 3422, "config": 5900, "fonts": 3615, "sounds": 1965,
                  "position": 7440, "development": 6663, "window": 6300, "about": 8580}
 # Under each tab's frame: the gap, the buttons and the margin below them.
 CONTENT_TOP, BELOW_CONTENT = 1150, 150 + 360 + 200

@@ -6,7 +6,7 @@ import subprocess
 from datetime import datetime, timezone
 
 from planetgeometry import PICTURE_SIDE, painted_rect, picture_origin
-from widgetcase import CENTRE, LEFT, ON_PLANET, TOP, ZOOM, settings
+from widgetcase import CENTRE, LEFT, LIVING, ON_PLANET, TOP, ZOOM, choose_from_bottom, settings
 from nerithproc import focus
 from xdesktop import BACKGROUND, wait_for
 
@@ -110,3 +110,14 @@ def test_reload_applies_the_setting_from_the_file(desktop, nerith):
     desktop.xdotool("key", "F5")
     nerith.wid = nerith.wait_window(exclude=(old,))
     assert settled_lit_fraction(desktop, nerith, lambda f: f < 0.3) < 0.3
+
+
+def test_the_menu_turns_it_on_and_off_and_writes_it_at_once(desktop, nerith):
+    start_at(nerith, 0, livingPlanet="0")
+    assert settled_lit_fraction(desktop, nerith, lambda f: True) > 0.6  # the still picture
+    choose_from_bottom(desktop, nerith, LIVING)
+    nerith.wait_setting("livingPlanet", "1")
+    settled_lit_fraction(desktop, nerith, lambda f: f < 0.3)
+    choose_from_bottom(desktop, nerith, LIVING)
+    nerith.wait_setting("livingPlanet", "0")
+    settled_lit_fraction(desktop, nerith, lambda f: f > 0.6)

@@ -99,7 +99,8 @@ TEST_F(Menu, EntriesInOrderWithTheirCaptions) {
                                   platform::revealInFileManagerCaption(), "", "Reload Widget (F5)",
                                   "Edit Widget using /src/nerith/CMakeLists.txt",
                                   "Switch off my functions", "Turn all functions ON", "-",
-                                  "Lock Widget", "Hide Widget for 1 min.", "Close Widget"}));
+                                  "Lock Widget", "Living Planet", "Hide Widget for 1 min.",
+                                  "Close Widget"}));
     QStringList online;
     for (QAction *a : entry("mnuOnline")->menu()->actions())
         online << a->text();

@@ -44,6 +44,9 @@ TEST_F(PrefsFollow, ControlsShowWhatChangedElsewhereWithNothingToSave) {
          [](const planetPrefs &w) {
              return w.control<CheckBox>(Ctl::chkPreventDragging)->isChecked();
          }},
+        {"the menu's living planet",
+         [](App &a) { a.menuForm().entry(QStringLiteral("mnuLivingPlanet"))->trigger(); },
+         [](const planetPrefs &w) { return w.control<CheckBox>(Ctl::chkLivingPlanet)->isChecked(); }},
         {"the menu's switch",
          [](App &a) { a.menuForm().entry(QStringLiteral("mnuSwitchOff"))->trigger(); },
          [](const planetPrefs &w) {
@@ -103,4 +106,23 @@ TEST_F(PrefsFollow, TheLastChangeWinsBetweenTheSliderAndTheWheel) {
     control<QPushButton>(Ctl::btnSave)->click();
     EXPECT_EQ(fileValue(QStringLiteral("gaugeSize")), u"82");
     EXPECT_DOUBLE_EQ(app->planetWidget()->Zoom(), 0.82);
+}
+
+// The box and the menu's entry both write the key at once, and each shows what the other did.
+TEST_F(PrefsFollow, TheLivingPlanetActsAtOnceFromTheBoxAndTheMenu) {
+    startWith();
+    app->preferences().makeProgramPreferencesAvailable();
+    QAction *entry = app->menuForm().entry(QStringLiteral("mnuLivingPlanet"));
+    EXPECT_FALSE(entry->isChecked());
+
+    control<CheckBox>(Ctl::chkLivingPlanet)->click();
+    EXPECT_EQ(fileValue(QStringLiteral("livingPlanet")), u"1");
+    EXPECT_TRUE(entry->isChecked());
+    EXPECT_TRUE(app->planetWidget()->living().isOn());
+
+    entry->trigger();
+    EXPECT_EQ(fileValue(QStringLiteral("livingPlanet")), u"0");
+    EXPECT_FALSE(control<CheckBox>(Ctl::chkLivingPlanet)->isChecked());
+    EXPECT_FALSE(app->planetWidget()->living().isOn());
+    EXPECT_TRUE(fake.messages.empty());
 }

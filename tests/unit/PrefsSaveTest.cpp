@@ -73,6 +73,7 @@ TEST_F(PrefsSave, SaveWritesEveryKeyInItsOrder) {
                                "dblClickCommand",
                                "openFile",
                                "defaultEditor",
+                               "livingPlanet",
                                "maximiseFormX",
                                "maximiseFormY"};
     // The file held three keys before: the new ones follow them in Save's order.
