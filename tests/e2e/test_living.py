@@ -121,3 +121,15 @@ def test_the_menu_turns_it_on_and_off_and_writes_it_at_once(desktop, nerith):
     choose_from_bottom(desktop, nerith, LIVING)
     nerith.wait_setting("livingPlanet", "0")
     settled_lit_fraction(desktop, nerith, lambda f: f > 0.6)
+
+
+def test_the_preferences_box_turns_it_on_at_once_and_writes_it(desktop, nerith, bus):
+    nerith.start(settings(livingPlanet="0"), first_run=True,
+                 env={**bus.program_env(), "TZ": zone_at(0)})
+    bus.wait_objects(lambda objs: ["push button", "Close"] in objs,
+                     what="the preferences on the accessibility bus")
+    nerith.wait_painted(CENTRE)
+    assert bus.press("page tab", "Config.")
+    assert bus.press("check box", "Living planet *")
+    nerith.wait_setting("livingPlanet", "1")
+    settled_lit_fraction(desktop, nerith, lambda f: f < 0.3)
