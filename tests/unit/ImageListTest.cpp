@@ -1,17 +1,18 @@
 #include <functional>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
+#include "WaitFor.h"
 #include "system/ErrorTrap.h"
 #include "widget/ImageList.h"
 
 using namespace nerith;
+using nerith::test::waitFor;
 
 namespace {
 
@@ -44,14 +45,6 @@ protected:
                         .fallback = {}});
     }
     QString path(const char *name) const { return dir.path() + u'/' + QLatin1String(name); }
-    // Runs the event loop until `done` holds (a worker's report is a queued call), for ten
-    // seconds at the most.
-    void waitUntil(const std::function<bool()> &done) {
-        const QDeadlineTimer deadline(10000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-
     QTemporaryDir dir;
     ImageList images;
     QStringList failures, ready;
@@ -72,7 +65,7 @@ TEST_F(ImageListTest, ALargerFileIsDecodedAsideWhileTheSmallerStandsIn) {
     const QImage standIn = images.scaled("planet", QSize(200, 200));
     EXPECT_EQ(standIn, fileImage("nerith-143.png")
                            .scaled(200, 200, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    waitUntil([this] { return !ready.isEmpty(); });
+    waitFor([this] { return !ready.isEmpty(); });
     EXPECT_EQ(ready, QStringList{"planet"});
     EXPECT_EQ(images.scaled("planet", QSize(200, 200)),
               fileImage("nerith-285.png")
@@ -87,7 +80,7 @@ TEST_F(ImageListTest, ADamagedFileIsReportedOnceAndTheNextServes) {
         QCoreApplication::processEvents();
     }
     // The report comes after the drawing that found it; any second one would be queued with it.
-    waitUntil([this] { return !failures.isEmpty(); });
+    waitFor([this] { return !failures.isEmpty(); });
     QCoreApplication::processEvents();
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures[0].startsWith(u"Invalid picture")) << failures[0].toStdString();

@@ -1,5 +1,4 @@
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <cmath>
 #include <ctime>
@@ -7,6 +6,7 @@
 #include <numbers>
 
 #include "AppFixture.h"
+#include "WaitFor.h"
 #include "settings/SettingsStore.h"
 #include "system/ErrorTrap.h"
 #include "widget/ImageList.h"
@@ -25,21 +25,13 @@
 using namespace nerith;
 using namespace nerith::planet;
 using nerith::test::AppFixture;
+using nerith::test::waitFor;
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
 const QString kMaps = QStringLiteral(NERITH_STAGE_DIR "/resources/") + QLatin1String(maps::kFolder);
-
-bool waitFor(const std::function<bool()> &condition) {
-    for (QDeadlineTimer deadline(20000); !condition();) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // The square of a form's paint where the planet's picture lands, in device pixels.
 QImage paintedPicture(WidgetForm &form, cwPlanet &planet) {

@@ -1,11 +1,11 @@
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QMenu>
 #include <QWheelEvent>
 #include <functional>
 
 #include "AppFixture.h"
+#include "WaitFor.h"
 #include "menu/MenuForm.h"
 #include "settings/SettingsStore.h"
 #include "widget/PlanetGeometry.h"
@@ -15,6 +15,7 @@
 
 using namespace nerith;
 using nerith::test::AppFixture;
+using nerith::test::waitFor;
 
 using Planet = AppFixture;
 
@@ -56,10 +57,14 @@ TEST_F(Planet, CtrlWheelZoomsAtOnceAndSavesWhenTheWheelStops) {
         EXPECT_DOUBLE_EQ(p->Zoom(), c.zoom) << c.direction << c.mouseKeys << c.ignoreMouse;
         // One write for the whole turn of the wheel, once it stops.
         EXPECT_EQ(fileValue(QStringLiteral("gaugeSize")), QString::fromLatin1(c.gaugeSize));
-        for (QDeadlineTimer stopped(400); !stopped.hasExpired();)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_EQ(fileValue(QStringLiteral("gaugeSize")),
-                  c.written ? QString::fromLatin1(c.written) : QString::fromLatin1(c.gaugeSize));
+        if (c.written) {
+            EXPECT_TRUE(waitFor([&] { return fileValue(QStringLiteral("gaugeSize")) == c.written; }))
+                << c.direction << c.mouseKeys << c.ignoreMouse;
+            p->flushZoom(); // at the largest size a turn leaves the same size to write
+        } else {
+            p->flushZoom(); // nothing is left to write
+            EXPECT_EQ(fileValue(QStringLiteral("gaugeSize")), QString::fromLatin1(c.gaugeSize));
+        }
     }
 }
 
@@ -184,8 +189,7 @@ TEST_F(Planet, CtrlWheelZoomsAboutTheMiddleAndWritesSizeAndPlaceOnce) {
         EXPECT_EQ(file(),
                   (QStringList{"25", QString::number(c.frame.x()), QString::number(c.frame.y())}))
             << c.name << ": written before the wheel stopped";
-        for (QDeadlineTimer stopped(400); !stopped.hasExpired();)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(waitFor([&] { return file().value(0) != u"25"; })) << c.name;
         QObject::disconnect(watch);
         if (!c.movedTo.isNull()) {
             EXPECT_EQ(form->framePosition(), c.movedTo) << c.name;
