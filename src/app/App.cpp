@@ -29,11 +29,10 @@ App::App(SystemServices &services, Options options)
     QObject::connect(&store_, &SettingsStore::changed,
                      [this](const SettingKey &key) { applySetting(key); });
     QObject::connect(&preferences_, &Preferences::saved, [this] { adjustMainControls(); });
-    QObject::connect(&images_, &ImageList::decodeFailed,
-                     [this](int number, const QString &description) {
-                         ErrorTrap(services_, kModule.site("addImagesToImageList"))
-                             .report(number, description);
-                     });
+    QObject::connect(
+        &images_, &ImageList::decodeFailed, [this](int number, const QString &description) {
+            ErrorTrap(services_, kModule.site("addImagesToImageList")).report(number, description);
+        });
     QObject::connect(&images_, &ImageList::pictureReady, [this] {
         if (cwPlanet *planet = planetWidget())
             planet->Widget().Refresh();

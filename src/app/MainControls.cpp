@@ -33,7 +33,8 @@ std::span<const App::Control> App::controls() {
         {{&Settings::showTaskbar}, &App::applyTaskbarButton, false},
         {{&Settings::windowLevel}, &App::applyStackingLevel, false},
         {{&Settings::enableTooltips, &Settings::prefsFont, &Settings::prefsFontSize},
-         &App::applyTooltips, false},
+         &App::applyTooltips,
+         false},
         {{&Settings::hidingTime}, &App::applyHidingTime, false},
         {{&Settings::livingPlanet}, &App::applyLivingPlanet, true},
     };

@@ -209,24 +209,27 @@ const TabRow kTabs[] = {
 };
 
 const ControlRow kControls[] = {
-#define NERITH_CONTROL(controlName, ...) {.id = Ctl::controlName, .name = #controlName, __VA_ARGS__},
+#define NERITH_CONTROL(controlName, ...)                                                           \
+    {.id = Ctl::controlName, .name = #controlName, __VA_ARGS__},
 #include "prefs/PrefsControlTable.inc"
 #undef NERITH_CONTROL
 };
 static_assert(std::size(kControls) == std::size_t(Ctl::Count));
 
 // Save writes them in this order; the table's self-check holds it to the rows.
+// clang-format off
 const SettingField kSaveOrder[] = {
-    &S::enableTooltips,   &S::enableBalloonTooltips, &S::showTaskbar,      &S::gaugeSize,
-    &S::scrollWheelDirection, &S::gaugeFunctions,    &S::planetSelection,  &S::aspectHidden,
-    &S::widgetPosition,   &S::widgetLandscape,       &S::widgetPortrait,   &S::landscapeHoffset,
-    &S::landscapeYoffset, &S::portraitHoffset,       &S::portraitYoffset,  &S::prefsFont,
-    &S::prefsFontSize,    &S::prefsFontItalics,      &S::prefsFontColour,  &S::windowLevel,
-    &S::preventDragging,  &S::opacity,               &S::widgetHidden,     &S::hidingTime,
-    &S::ignoreMouse,      &S::startup,               &S::enableSounds,     &S::lastSelectedTab,
-    &S::debug,            &S::dblClickCommand,       &S::openFile,         &S::defaultEditor,
-    &S::livingPlanet,     &S::maximiseFormX,         &S::maximiseFormY,
+    &S::enableTooltips, &S::enableBalloonTooltips, &S::showTaskbar, &S::gaugeSize,
+    &S::scrollWheelDirection, &S::gaugeFunctions, &S::planetSelection, &S::aspectHidden,
+    &S::widgetPosition, &S::widgetLandscape, &S::widgetPortrait, &S::landscapeHoffset,
+    &S::landscapeYoffset, &S::portraitHoffset, &S::portraitYoffset, &S::prefsFont,
+    &S::prefsFontSize, &S::prefsFontItalics, &S::prefsFontColour, &S::windowLevel,
+    &S::preventDragging, &S::opacity, &S::widgetHidden, &S::hidingTime,
+    &S::ignoreMouse, &S::startup, &S::enableSounds, &S::lastSelectedTab,
+    &S::debug, &S::dblClickCommand, &S::openFile, &S::defaultEditor,
+    &S::livingPlanet, &S::maximiseFormX, &S::maximiseFormY,
 };
+// clang-format on
 
 } // namespace
 

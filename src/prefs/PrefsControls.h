@@ -85,15 +85,15 @@ struct ControlRow {
     Tab tab = Tab::None;    // Tab::None: the row of buttons under the content
     Ctl parent = Ctl::None; // a Frame row, or None for the tab's inner frame
     Kind kind = Kind::Label;
-    const char *caption = nullptr;          // nullptr: none of its own
-    QString (*captionFrom)() = nullptr;     // a caption that differs by platform
-    const char *spokenName = nullptr;       // its name for assistive technology, where the
-                                            // caption says too little ("...")
+    const char *caption = nullptr;      // nullptr: none of its own
+    QString (*captionFrom)() = nullptr; // a caption that differs by platform
+    const char *spokenName = nullptr;   // its name for assistive technology, where the
+                                        // caption says too little ("...")
     TwipsRect rect = {};
-    SettingField field = nullptr;           // the setting it shows
+    SettingField field = nullptr;                   // the setting it shows
     std::initializer_list<const char *> items = {}; // a list's items by index
-    int minimum = 0, maximum = 0;           // a slider's range
-    int fillRank = 0;                       // its turn when the window is filled, from 1
+    int minimum = 0, maximum = 0;                   // a slider's range
+    int fillRank = 0;                               // its turn when the window is filled, from 1
     Prelude prelude = Prelude::None;
     ReadBack readBack = ReadBack::Always;
     Handler handler = nullptr;

@@ -41,9 +41,8 @@ void planetPrefs::adjustPrefsControls() {
         if (row.fillRank > 0)
             order.push_back(&row);
     }
-    std::sort(order.begin(), order.end(), [](const ControlRow *a, const ControlRow *b) {
-        return a->fillRank < b->fillRank;
-    });
+    std::sort(order.begin(), order.end(),
+              [](const ControlRow *a, const ControlRow *b) { return a->fillRank < b->fillRank; });
     for (const ControlRow *row : order) {
         if (row->prelude != Prelude::None)
             errors.step([&] { binder_->whileFilling([&] { runPrelude(row->prelude); }); });

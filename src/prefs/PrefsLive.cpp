@@ -212,9 +212,9 @@ void PrefsLive::cmbWidgetPosition_Click() {
         for (const Ctl id : {Ctl::cmbWidgetLandscape, Ctl::cmbWidgetPortrait})
             trap.step([&] { window_.control<QComboBox>(id)->setCurrentIndex(0); });
     }
-    for (const Ctl id : {Ctl::cmbWidgetLandscape, Ctl::cmbWidgetPortrait, Ctl::txtLandscapeHoffset,
-                         Ctl::txtLandscapeVoffset, Ctl::txtPortraitHoffset,
-                         Ctl::txtPortraitYoffset})
+    for (const Ctl id :
+         {Ctl::cmbWidgetLandscape, Ctl::cmbWidgetPortrait, Ctl::txtLandscapeHoffset,
+          Ctl::txtLandscapeVoffset, Ctl::txtPortraitHoffset, Ctl::txtPortraitYoffset})
         trap.step([&] { window_.control(id)->setEnabled(!byPercent); });
 }
 
@@ -222,8 +222,7 @@ void PrefsLive::cmbWidgetPosition_Click() {
 void PrefsLive::chkPreventDragging_Click() {
     ErrorTrap trap(context_.services, kPrefsModule.site("chkPreventDragging_Click"));
     // Greyed by a stored "2", the box says neither: the widget keeps the lock it has.
-    const Qt::CheckState state =
-        window_.control<CheckBox>(Ctl::chkPreventDragging)->checkState();
+    const Qt::CheckState state = window_.control<CheckBox>(Ctl::chkPreventDragging)->checkState();
     if (state == Qt::PartiallyChecked)
         return;
     const bool locked = state == Qt::Checked;

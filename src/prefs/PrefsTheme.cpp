@@ -28,8 +28,7 @@ const QString kAutoOff = QStringLiteral("Auto Theme Disabled - Click to Enable")
 const QString kAutoOn = QStringLiteral("Auto Theme Enabled - Click to Disable");
 } // namespace
 
-PrefsTheme::PrefsTheme(planetPrefs &window, WidgetContext &context,
-                       quint32 &lastButtonFaceColour)
+PrefsTheme::PrefsTheme(planetPrefs &window, WidgetContext &context, quint32 &lastButtonFaceColour)
     : window_(window)
     , context_(context)
     , lastButtonFaceColour_(lastButtonFaceColour) {

@@ -141,13 +141,13 @@ qsizetype ImageList::sourceFor(Entry &e, const QString &key, QSize deviceSize) {
         }
         if (!s.decoding.valid()) {
             const QString path = s.path;
-            s.decoding = std::async(std::launch::async, [this, path, key] {
-                             Decoded decoded = decodeFile(path);
-                             QMetaObject::invokeMethod(
-                                 this, [this, key] { Q_EMIT pictureReady(key); },
-                                 Qt::QueuedConnection);
-                             return decoded;
-                         }).share();
+            s.decoding =
+                std::async(std::launch::async, [this, path, key] {
+                    Decoded decoded = decodeFile(path);
+                    QMetaObject::invokeMethod(
+                        this, [this, key] { Q_EMIT pictureReady(key); }, Qt::QueuedConnection);
+                    return decoded;
+                }).share();
         }
         return e.sources.size() - 1 - (standIn - e.sources.crbegin());
     }

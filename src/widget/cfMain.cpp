@@ -57,8 +57,8 @@ WidgetForm *cfMain::aboutForm() const {
 
 void cfMain::InitAndShowAsFreeForm(int X, int Y, const QString &Caption) {
     WindowSystem &windowSystem = context_.services.windowSystem();
-    planetForm_ = new WidgetForm(context_.images, windowSystem, Caption, kPlanetFormSize,
-                                 kPlanetFormSize);
+    planetForm_ =
+        new WidgetForm(context_.images, windowSystem, Caption, kPlanetFormSize, kPlanetFormSize);
     planetWidget_ = std::make_unique<cwPlanet>(context_);
     planetForm_->Widgets().add(planetWidget_->Widget(), QStringLiteral("planet widget"), 0, 0,
                                kPlanetWidgetSize, kPlanetWidgetSize);

@@ -93,13 +93,25 @@ TEST_F(Menu, EntriesInOrderWithTheirCaptions) {
     QStringList shown;
     for (QAction *a : menu().mnuMainMenu()->actions())
         shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(shown, (QStringList{"About Nerith Cairo widget", "-", "Widget Preferences", "-",
-                                  "Donate a coffee with KoFi", "", "Nerith One-Page Help",
-                                  "Online Help and other options", "",
-                                  platform::revealInFileManagerCaption(), "", "Reload Widget (F5)",
+    EXPECT_EQ(shown, (QStringList{"About Nerith Cairo widget",
+                                  "-",
+                                  "Widget Preferences",
+                                  "-",
+                                  "Donate a coffee with KoFi",
+                                  "",
+                                  "Nerith One-Page Help",
+                                  "Online Help and other options",
+                                  "",
+                                  platform::revealInFileManagerCaption(),
+                                  "",
+                                  "Reload Widget (F5)",
                                   "Edit Widget using /src/nerith/CMakeLists.txt",
-                                  "Switch off my functions", "Turn all functions ON", "-",
-                                  "Lock Widget", "Living Planet", "Hide Widget for 1 min.",
+                                  "Switch off my functions",
+                                  "Turn all functions ON",
+                                  "-",
+                                  "Lock Widget",
+                                  "Living Planet",
+                                  "Hide Widget for 1 min.",
                                   "Close Widget"}));
     QStringList online;
     for (QAction *a : entry("mnuOnline")->menu()->actions())

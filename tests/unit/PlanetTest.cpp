@@ -58,8 +58,10 @@ TEST_F(Planet, CtrlWheelZoomsAtOnceAndSavesWhenTheWheelStops) {
         // One write for the whole turn of the wheel, once it stops.
         EXPECT_EQ(fileValue(QStringLiteral("gaugeSize")), QString::fromLatin1(c.gaugeSize));
         if (c.written) {
-            EXPECT_TRUE(waitFor([&] { return fileValue(QStringLiteral("gaugeSize")) == c.written; }))
-                << c.direction << c.mouseKeys << c.ignoreMouse;
+            EXPECT_TRUE(waitFor([&] {
+                return fileValue(QStringLiteral("gaugeSize")) == c.written;
+            })) << c.direction
+                << c.mouseKeys << c.ignoreMouse;
             p->flushZoom(); // at the largest size a turn leaves the same size to write
         } else {
             p->flushZoom(); // nothing is left to write

@@ -17,8 +17,8 @@
 #include "widget/cwPlanet.h"
 
 using namespace nerith;
-using nerith::prefs::Ctl;
 using nerith::prefs::CheckBox;
+using nerith::prefs::Ctl;
 using nerith::test::PrefsFixture;
 
 // Loading the window fills every control from the settings, running the controls' handlers as
@@ -201,9 +201,9 @@ TEST_F(PrefsFilling, ListHandlersEnableTheControlsTheyGovern) {
     startWith({"widgetPosition=1", "widgetLandscape=1", "debug=0",
                "defaultEditor=/src/nerith/CMakeLists.txt"});
     // Percent placement greys the orientation locks; the locks are then filled as stored.
-    for (const Ctl id : {Ctl::cmbWidgetLandscape, Ctl::cmbWidgetPortrait, Ctl::txtLandscapeHoffset,
-                         Ctl::txtLandscapeVoffset, Ctl::txtPortraitHoffset,
-                         Ctl::txtPortraitYoffset})
+    for (const Ctl id :
+         {Ctl::cmbWidgetLandscape, Ctl::cmbWidgetPortrait, Ctl::txtLandscapeHoffset,
+          Ctl::txtLandscapeVoffset, Ctl::txtPortraitHoffset, Ctl::txtPortraitYoffset})
         EXPECT_FALSE(control(id)->isEnabled()) << nameOf(id);
     EXPECT_EQ(control<QComboBox>(Ctl::cmbWidgetLandscape)->currentIndex(), 1);
     // Debug off: the editor's controls are greyed but show the stored editor.
@@ -278,10 +278,10 @@ TEST_F(PrefsFilling, AStoredFontReachesEveryTextControlButButtonColours) {
             }
         return false;
     };
-    for (QWidget *w : {control(Ctl::lblGeneral1), control(Ctl::chkGenStartup),
-                       control(Ctl::cmbDebug), control(Ctl::txtPrefsFont),
-                       static_cast<QWidget *>(prefs().tabButton(prefs::Tab::Config)),
-                       static_cast<QWidget *>(prefs().contentFrame(prefs::Tab::General))})
+    for (QWidget *w :
+         {control(Ctl::lblGeneral1), control(Ctl::chkGenStartup), control(Ctl::cmbDebug),
+          control(Ctl::txtPrefsFont), static_cast<QWidget *>(prefs().tabButton(prefs::Tab::Config)),
+          static_cast<QWidget *>(prefs().contentFrame(prefs::Tab::General))})
         EXPECT_TRUE(drawsRed(w)) << w->objectName().toStdString();
     EXPECT_FALSE(drawsRed(control(Ctl::btnSave)));
 }
@@ -327,8 +327,9 @@ TEST_F(PrefsFilling, TheStartWithoutTheWindowIsAsWithItLoaded) {
     };
     const auto seen = [this] {
         cwPlanet *p = app->planetWidget();
-        return Seen{p->Zoom(),     p->opacity(),   p->Hidden(), p->Locked(), p->ZoomDirection(),
-                    app->store().value(&Settings::opacity), settingsBytes()};
+        return Seen{p->Zoom(),      p->opacity(),       p->Hidden(),
+                    p->Locked(),    p->ZoomDirection(), app->store().value(&Settings::opacity),
+                    settingsBytes()};
     };
     for (const QStringList &c : cases) {
         QStringList lines = c;

@@ -46,7 +46,9 @@ TEST_F(PrefsFollow, ControlsShowWhatChangedElsewhereWithNothingToSave) {
          }},
         {"the menu's living planet",
          [](App &a) { a.menuForm().entry(QStringLiteral("mnuLivingPlanet"))->trigger(); },
-         [](const planetPrefs &w) { return w.control<CheckBox>(Ctl::chkLivingPlanet)->isChecked(); }},
+         [](const planetPrefs &w) {
+             return w.control<CheckBox>(Ctl::chkLivingPlanet)->isChecked();
+         }},
         {"the menu's switch",
          [](App &a) { a.menuForm().entry(QStringLiteral("mnuSwitchOff"))->trigger(); },
          [](const planetPrefs &w) {

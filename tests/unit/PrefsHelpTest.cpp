@@ -12,8 +12,8 @@
 #include "prefs/Tooltips.h"
 
 using namespace nerith;
-using nerith::prefs::Ctl;
 using nerith::modTooltips::FormatTooltipText;
+using nerith::prefs::Ctl;
 using nerith::prefs::Tab;
 using nerith::test::PrefsFixture;
 
@@ -82,7 +82,8 @@ TEST_F(PrefsHelp, TooltipsFollowTheirSettingAtOpeningAndSave) {
     control<prefs::CheckBox>(Ctl::chkEnableTooltips)->click();
     EXPECT_TRUE(control(Ctl::btnSave)->toolTip().isEmpty());
     control<QPushButton>(Ctl::btnSave)->click();
-    EXPECT_EQ(control(Ctl::btnSave)->toolTip(), u"Save the changes you have made to the preferences");
+    EXPECT_EQ(control(Ctl::btnSave)->toolTip(),
+              u"Save the changes you have made to the preferences");
     EXPECT_EQ(prefs().tabButton(Tab::Sounds)->toolTip(), u"Opens the Sounds tab");
     // Long ones are wrapped.
     for (const QString &line : control(Ctl::cmbAspectHidden)->toolTip().split(u'\n'))

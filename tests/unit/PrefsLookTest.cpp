@@ -183,7 +183,8 @@ TEST_F(PrefsLook, AChosenFontReachesEveryTextControlAndButtonsKeepTheirColour) {
     fake.fontAnswers.push_back(
         {.name = QStringLiteral("DejaVu Serif"), .size = 12.5, .italic = true, .colour = 255});
     prefs().fonts().btnPrefsFont_Click();
-    for (const Ctl id : {Ctl::lblGeneral1, Ctl::btnSave, Ctl::chkEnableResizing, Ctl::txtPrefsFont}) {
+    for (const Ctl id :
+         {Ctl::lblGeneral1, Ctl::btnSave, Ctl::chkEnableResizing, Ctl::txtPrefsFont}) {
         const QFont font = control(id)->font();
         EXPECT_EQ(font.family(), u"DejaVu Serif") << nameOf(id);
         EXPECT_EQ(font.pointSize(), 12) << nameOf(id); // 12.5 rounds to the even 12
@@ -249,7 +250,8 @@ TEST_F(PrefsLook, DraggingTheCornerScalesEveryControlAndUntickingGivesTheFixedLa
     QCoreApplication::processEvents();
     // The height decides; the width follows the design's ratio.
     const int outerHeight = prefs().position().Height();
-    EXPECT_NEAR(prefs().position().Width(), prefs::cornerWidth(outerHeight), prefs().twips().twipsPerPixelX());
+    EXPECT_NEAR(prefs().position().Width(), prefs::cornerWidth(outerHeight),
+                prefs().twips().twipsPerPixelX());
     const double y = double(prefs().height()) / before.height();
     EXPECT_NEAR(twips(Ctl::lblGeneral1).top, label.top * y, 2);
     EXPECT_NEAR(twips(Ctl::lblGeneral1).height, label.height * y, 2);

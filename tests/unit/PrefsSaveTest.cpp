@@ -15,8 +15,8 @@
 #include "widget/cwPlanet.h"
 
 using namespace nerith;
-using nerith::prefs::Ctl;
 using nerith::prefs::CheckBox;
+using nerith::prefs::Ctl;
 using nerith::test::PrefsFixture;
 
 // Save writes every control's setting and applies them; Close leaves; the live controls act at
@@ -96,7 +96,8 @@ TEST_F(PrefsSave, SaveStoresWhatEachControlShows) {
         {[this] { control<QSlider>(Ctl::sliGaugeSize)->setValue(80); }, "gaugeSize", "80"},
         {[this] { control<QSlider>(Ctl::sliOpacity)->setValue(45); }, "opacity", "45"},
         {[this] { control<QComboBox>(Ctl::cmbHidingTime)->setCurrentIndex(3); }, "hidingTime", "3"},
-        {[this] { control<QComboBox>(Ctl::cmbWindowLevel)->setCurrentIndex(0); }, "windowLevel", "0"},
+        {[this] { control<QComboBox>(Ctl::cmbWindowLevel)->setCurrentIndex(0); }, "windowLevel",
+         "0"},
         {[this] { control<QLineEdit>(Ctl::txtDblClickCommand)->setText("xterm -e top"); },
          "dblClickCommand", "xterm -e top"},
         {[this] { control<QLineEdit>(Ctl::txtPortraitHoffset)->setText("abc"); }, "portraitHoffset",
@@ -354,7 +355,6 @@ TEST_F(PrefsSave, TheAboutButtonsLeadToThePagesAndTheDebugNotice) {
         fake.messages.clear();
         button(c.button)->click();
         ASSERT_EQ(fake.messages.size(), 1u) << nameOf(c.button);
-        EXPECT_TRUE(fake.messages[0].text.startsWith(QLatin1String(c.message)))
-            << nameOf(c.button);
+        EXPECT_TRUE(fake.messages[0].text.startsWith(QLatin1String(c.message))) << nameOf(c.button);
     }
 }

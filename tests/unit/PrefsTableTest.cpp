@@ -47,9 +47,9 @@ TEST(PrefsTable, EveryBoundSettingIsFilledAndSavedExactlyOnce) {
         EXPECT_FALSE(contains(written, field)) << settingKey(field).name << " written twice";
         written.push_back(field);
     }
-    for (const SettingField field : {&Settings::planetSelection, &Settings::lastSelectedTab,
-                                     &Settings::maximiseFormX, &Settings::maximiseFormY,
-                                     &Settings::prefsFontItalics, &Settings::prefsFontColour})
+    for (const SettingField field :
+         {&Settings::planetSelection, &Settings::lastSelectedTab, &Settings::maximiseFormX,
+          &Settings::maximiseFormY, &Settings::prefsFontItalics, &Settings::prefsFontColour})
         EXPECT_TRUE(contains(written, field) && !contains(bound, field));
     EXPECT_EQ(written.size(), bound.size() + 6);
 }

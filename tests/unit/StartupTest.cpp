@@ -190,8 +190,8 @@ TEST_F(Startup, GarbageSettingsNeverStopTheWidget) {
 TEST_F(Startup, ANonNumericTooltipFontSizeIsReportedByTheConvention) {
     // Beyond 16 bits a size is no font size either; as a size it would make every text empty.
     for (const char *size : {"big", "1e6", "1e9"}) {
-        writeSettings({QStringLiteral("prefsFontSize=") + QLatin1String(size),
-                       "firstTimeRun=false"});
+        writeSettings(
+            {QStringLiteral("prefsFontSize=") + QLatin1String(size), "firstTimeRun=false"});
         fake.messages.clear();
         start();
         ASSERT_FALSE(fake.messages.empty()) << size;
