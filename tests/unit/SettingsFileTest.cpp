@@ -20,6 +20,8 @@
 #include "system/FileLock.h"
 
 #ifdef Q_OS_UNIX
+#include "LockHolder.h"
+
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -275,33 +277,15 @@ TEST_F(SettingsFileTest, AnythingButARegularFileReadsAsNoFileAndIsNeverWritten) 
 TEST_F(SettingsFileTest, ALockHeldElsewhereGivesTheWriteUp) {
     getToolSettingsFile(services.appData);
     ASSERT_TRUE(sPutINISetting(kSection, "opacity", QStringLiteral("100"), file));
-    int locked[2], release[2];
-    ASSERT_EQ(::pipe(locked), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        const FileLock lock(file, 0);
-        const char ok = lock.state() == FileLock::State::Held ? 'y' : 'n';
-        if (::write(locked[1], &ok, 1) != 1)
-            _exit(1);
-        char c;
-        (void)::read(release[0], &c, 1);
-        _exit(0);
-    }
-    char ok = 0;
-    ASSERT_EQ(::read(locked[0], &ok, 1), 1);
-    ASSERT_EQ(ok, 'y');
+    test::LockHolder holder(file);
+    ASSERT_TRUE(holder.holding());
     QElapsedTimer waited;
     waited.start();
     EXPECT_FALSE(sPutINISetting(kSection, "opacity", QStringLiteral("50"), file));
     EXPECT_LT(waited.elapsed(), 20000); // it gave up rather than waiting for the holder
     EXPECT_EQ(fGetINISetting(kSection, "opacity", file), u"100");
-    ASSERT_EQ(::write(release[1], "x", 1), 1);
-    int status = 0;
-    waitpid(holder, &status, 0);
+    holder.release();
     EXPECT_TRUE(sPutINISetting(kSection, "opacity", QStringLiteral("50"), file));
-    for (int fd : {locked[0], locked[1], release[0], release[1]})
-        ::close(fd);
 }
 
 // A planted link in place of the lock file is not followed: what it points at is neither made
