@@ -1,8 +1,5 @@
 #include "prefs/Preferences.h"
 
-#include <algorithm>
-#include <limits>
-
 #include <QWindow>
 
 #include "placement/Placement.h"
@@ -20,32 +17,7 @@ namespace nerith {
 namespace {
 // Twips between the window and the widget it stands beside.
 constexpr int kBesideWidget = 200;
-// How much of the title bar must stay on the screen: enough width to grab, and its height.
-constexpr int kTitleBarGrip = 100, kTitleBarHeight = 32;
-
-long long squaredDistance(QPoint p, const QRect &r) {
-    const long long dx = std::max({r.left() - p.x(), 0, p.x() - r.right()});
-    const long long dy = std::max({r.top() - p.y(), 0, p.y() - r.bottom()});
-    return dx * dx + dy * dy;
-}
 } // namespace
-
-QPoint titleBarOnScreen(QPoint topLeft, QSize size, const QList<QRect> &screens) {
-    if (screens.isEmpty())
-        return topLeft;
-    const QRect home =
-        *std::min_element(screens.begin(), screens.end(), [&](const QRect &a, const QRect &b) {
-            return squaredDistance(topLeft, a) < squaredDistance(topLeft, b);
-        });
-    QPoint p(std::max(topLeft.x(), home.left()), std::max(topLeft.y(), home.top()));
-    const int right = home.left() + home.width(), bottom = home.top() + home.height();
-    // Beyond the right or bottom edge the whole window comes back, as far as it fits.
-    if (p.x() > right - kTitleBarGrip)
-        p.setX(std::max(home.left(), right - size.width()));
-    if (p.y() > bottom - kTitleBarHeight)
-        p.setY(std::max(home.top(), bottom - size.height()));
-    return p;
-}
 
 void Preferences::DeleteLater::operator()(planetPrefs *window) const {
     window->deleteLater();
@@ -112,17 +84,11 @@ void Preferences::makeProgramPreferencesAvailable() {
                 (widget->Left() + widget->frameSize().width()) * m.twipsPerPixelX + kBesideWidget +
                 place.Width();
             if (rightEdge > m.screenWidthTwips)
-                place.setLeft(widget->Left() * m.twipsPerPixelX - (place.Width() + kBesideWidget));
+                place.standLeftOf(widget->Left() * m.twipsPerPixelX, kBesideWidget);
         }
-        const QList<QRect> screens = context_.services.screenGeometries();
-        const QPoint asked = w.frameGeometry().topLeft();
-        const QPoint kept = titleBarOnScreen(asked, w.frameGeometry().size(), screens);
-        w.move(kept);
+        w.fitToWorkArea();
         w.show();
-        place.centreOnceFramed();
-        // Brought back onto the screen: again once the window's frame is known.
-        if (kept != asked)
-            w.move(titleBarOnScreen(asked, w.frameGeometry().size(), screens));
+        place.shown();
         w.raise();
         // A window on its way to the screen is focused by the window manager as it maps it. Asked
         // for now, the focus would be asked for again once the map is reported, and that may come

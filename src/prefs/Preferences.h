@@ -54,9 +54,4 @@ private:
     std::unique_ptr<planetPrefs, DeleteLater> window_;
 };
 
-// Where a window of `size` whose frame's top-left corner is `topLeft` must go so that its title
-// bar stays on a screen: not above or left of the screen it is on (or nearest to), and not so
-// far right or down that its title bar leaves it.
-QPoint titleBarOnScreen(QPoint topLeft, QSize size, const QList<QRect> &screens);
-
 } // namespace nerith

@@ -1,5 +1,9 @@
 #include "prefs/PrefsPosition.h"
 
+#include <algorithm>
+
+#include <QWindow>
+
 #include "placement/Placement.h"
 #include "prefs/PrefsBinder.h"
 #include "prefs/planetPrefs.h"
@@ -11,7 +15,37 @@ namespace nerith::prefs {
 
 namespace {
 constexpr int kPositionIntervalMs = 10000;
+
+// The frame the window manager last gave the window: a window about to show has none yet, and
+// will most likely get the same.
+QMargins lastFrameMargins;
+
+long long squaredDistance(QPoint p, const QRect &r) {
+    const long long dx = std::max({r.left() - p.x(), 0, p.x() - r.right()});
+    const long long dy = std::max({r.top() - p.y(), 0, p.y() - r.bottom()});
+    return dx * dx + dy * dy;
+}
+
+long long overlap(const QRect &a, const QRect &b) {
+    const QRect both = a & b;
+    return both.isEmpty() ? 0 : static_cast<long long>(both.width()) * both.height();
+}
 } // namespace
+
+QPoint keptInArea(const QRect &frame, const QList<QRect> &areas) {
+    if (areas.isEmpty())
+        return frame.topLeft();
+    const QRect area =
+        *std::min_element(areas.begin(), areas.end(), [&](const QRect &a, const QRect &b) {
+            const long long inA = overlap(frame, a), inB = overlap(frame, b);
+            if (inA != inB)
+                return inA > inB;
+            return squaredDistance(frame.topLeft(), a) < squaredDistance(frame.topLeft(), b);
+        });
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    return {x, y};
+}
 
 PrefsPosition::PrefsPosition(planetPrefs &window, WidgetContext &context, Placement &placement)
     : window_(window)
@@ -31,11 +65,13 @@ int PrefsPosition::Top() const {
 }
 
 int PrefsPosition::Width() const {
-    return window_.frameGeometry().width() * window_.twips().twipsPerPixelX();
+    return window_.geometry().marginsAdded(frameMargins()).width() *
+           window_.twips().twipsPerPixelX();
 }
 
 int PrefsPosition::Height() const {
-    return window_.frameGeometry().height() * window_.twips().twipsPerPixelY();
+    return window_.geometry().marginsAdded(frameMargins()).height() *
+           window_.twips().twipsPerPixelY();
 }
 
 void PrefsPosition::setLeft(int twips) {
@@ -57,6 +93,7 @@ void PrefsPosition::readPrefsPosition() {
             setLeft(controlNumber(s.formXPos));
         if (!s.formYPos.isEmpty())
             setTop(controlNumber(s.formYPos));
+        leftOf_.reset();
         // Without a saved place the window stands in the middle of the primary screen.
         centredX_ = s.formXPos.isEmpty();
         centredY_ = s.formYPos.isEmpty();
@@ -79,23 +116,76 @@ void PrefsPosition::centre(bool across, bool down) {
     }
 }
 
-// A window shown for the first time gets its frame at once on some systems, and from the
-// window manager a moment later (its first move) on others; a centred one is centred again with
-// it.
-void PrefsPosition::centreOnceFramed() {
-    if (!(centredX_ || centredY_) || !window_.isVisible() ||
-        window_.frameGeometry() == window_.geometry())
+void PrefsPosition::standLeftOf(int twips, int gap) {
+    leftOf_ = {twips, gap};
+    setLeft(twips - gap - Width());
+}
+
+bool PrefsPosition::framed() const {
+    return window_.frameGeometry() != window_.geometry();
+}
+
+// Until the window manager has framed the window, the frame it gave last is the best guess.
+QMargins PrefsPosition::frameMargins() const {
+    if (!framed())
+        return lastFrameMargins;
+    const QRect frame = window_.frameGeometry(), inside = window_.geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(),
+            frame.right() - inside.right(), frame.bottom() - inside.bottom()};
+}
+
+QRect PrefsPosition::workArea() const {
+    const QList<QRect> areas = context_.services.workAreas();
+    if (areas.isEmpty())
+        return {};
+    const QRect frame = window_.geometry().marginsAdded(frameMargins());
+    const QPoint kept = keptInArea(frame, areas);
+    for (const QRect &area : areas) {
+        if (area.contains(kept))
+            return area;
+    }
+    return areas.first();
+}
+
+int PrefsPosition::clientHeightRoom() const {
+    const QRect area = workArea();
+    const QMargins m = frameMargins();
+    return area.isEmpty() ? 0 : area.height() - m.top() - m.bottom();
+}
+
+void PrefsPosition::keepOnScreen() {
+    if (window_.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    const bool across = centredX_, down = centredY_;
-    centredX_ = centredY_ = false;
-    centre(across, down);
+    const QMargins m = frameMargins();
+    const QRect frame = window_.geometry().marginsAdded(m);
+    const QPoint kept = keptInArea(frame, context_.services.workAreas());
+    if (kept != frame.topLeft())
+        window_.move(kept);
+}
+
+void PrefsPosition::shown() {
+    awaitingFrame_ = true;
+    placeOnceFramed();
+    if (awaitingFrame_)
+        keepOnScreen();
+}
+
+// A window shown for the first time gets its frame at once on some systems, and from the
+// window manager a moment later (its first move) on others: centred, or beside the widget, it
+// is placed again with it, and kept on the screen with its real size.
+void PrefsPosition::placeOnceFramed() {
+    if (!awaitingFrame_ || !window_.isVisible() || !framed())
+        return;
+    awaitingFrame_ = false;
+    lastFrameMargins = frameMargins();
+    centre(centredX_, centredY_);
+    if (leftOf_)
+        setLeft(leftOf_->first - leftOf_->second - Width());
+    window_.fitToWorkArea();
 }
 
 void PrefsPosition::moved() {
-    centreOnceFramed();
-    // Only the first move after showing can be the window manager's framing.
-    if (window_.isVisible())
-        centredX_ = centredY_ = false;
+    placeOnceFramed();
 }
 
 // A hidden window does not move, and the widget idles without waking up for it.

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+
+#include <QMargins>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
@@ -33,8 +37,17 @@ public:
     void setTop(int twips);
     // Puts the window in the middle of the primary screen on the axes asked for.
     void centre(bool across, bool down);
-    // Centres again, with its frame, a window that was centred before it had one.
-    void centreOnceFramed();
+    // Puts the window's right edge this many twips left of `twips`, and keeps it there once the
+    // window manager's frame is known.
+    void standLeftOf(int twips, int gap);
+    // Brings the window's frame wholly into the work area of its screen, moving it up or left as
+    // far as needed but never its title bar above the top.
+    void keepOnScreen();
+    // The window was shown: what was asked of its place is asked again with its frame, once
+    // the window manager has given it one.
+    void shown();
+    // The height the window's inside may take: its screen's work area without the frame.
+    int clientHeightRoom() const;
 
     // The window's own events: it moved, showed or hid.
     void moved();
@@ -48,11 +61,23 @@ private:
     WidgetContext &context_;
     Placement &placement_;
     QTimer positionTimer_;
-    // The axes on which the window was centred before its frame was known.
+    void placeOnceFramed();
+    bool framed() const;
+    QMargins frameMargins() const;
+    QRect workArea() const;
+
+    // The axes on which the window was centred, and the edge it stands left of, asked before
+    // its frame was known.
     bool centredX_ = false, centredY_ = false;
+    std::optional<std::pair<int, int>> leftOf_;
+    bool awaitingFrame_ = false;
     // The place last written, so that an unchanged one is not written again.
     QString writtenX_, writtenY_;
 };
+
+// Where a frame must go to stand wholly in one of the work areas: the one that holds most of
+// it, or the nearest. A frame larger than its area keeps its top-left corner in it.
+QPoint keptInArea(const QRect &frame, const QList<QRect> &areas);
 
 } // namespace prefs
 } // namespace nerith

@@ -33,6 +33,16 @@ int fixedModeWidth(int outerWidth) {
     return outerWidth;
 }
 
+int iconResolutionForPixels(double devicePixels) {
+    // Each class's pictures are drawn at twice the usual density: 7.5 twips to a pixel.
+    static constexpr int kClasses[] = {600, 730, 834, 940, 1010};
+    for (const int resolution : kClasses) {
+        if (resolution * 2 / 15.0 >= devicePixels - 0.5)
+            return resolution;
+    }
+    return kClasses[std::size(kClasses) - 1];
+}
+
 int iconResolutionFor(int outerWidth) {
     static constexpr struct {
         int below, resolution;
@@ -51,6 +61,7 @@ void CornerResize::chkEnableResizing_Click() {
     window_.step("chkEnableResizing_Click", [&] {
         auto *box = window_.control<CheckBox>(Ctl::chkEnableResizing);
         if (box->isChecked()) {
+            const bool scrolled = window_.scrolling();
             resizingEnabled_ = true;
             window_.control(Ctl::txtPrefsFontCurrentSize)->show();
             window_.control(Ctl::lblCurrentFontsTab)->show();
@@ -62,8 +73,12 @@ void CornerResize::chkEnableResizing_Click() {
             const double points = window_.control(Ctl::lblGeneral1)->font().pointSizeF();
             const double smallest =
                 std::min(1.0, std::max(kLegiblePoints / points, kSmallestScale));
-            window_.setMinimumSize(window_.size() * smallest);
+            window_.setMinimumSize(window_.clientSize() * smallest);
             window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            window_.fitToWorkArea();
+            // A window that was scrolling its tab shows all of it, scaled to the window.
+            if (scrolled)
+                Form_Resize();
         } else {
             resizingEnabled_ = false;
             window_.control(Ctl::txtPrefsFontCurrentSize)->hide();
@@ -80,8 +95,8 @@ void CornerResize::Form_Resize() {
         return;
     ErrorTrap trap = window_.trap("Form_Resize");
     const TwipsGeometry &twips = window_.twips();
-    const int frameWidth =
-        window_.position().Width() - window_.width() * twips.twipsPerPixelX();
+    const int frameWidth = window_.position().Width() - window_.width() * twips.twipsPerPixelX();
+    const QSize client = window_.clientSize();
     if (resizingEnabled_) {
         // Only the height decides: the width follows the design's ratio.
         trap.step([&] { setClientWidth(cornerWidth(window_.position().Height()) - frameWidth); });
@@ -89,26 +104,26 @@ void CornerResize::Form_Resize() {
         trap.step([&] { window_.loadHigherResImages(); });
     } else if (!(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         // Measured against the design's frame, so that any window manager's frame will do.
-        const int inner = window_.width() * twips.twipsPerPixelX();
+        const int inner = client.width() * twips.twipsPerPixelX();
         trap.step(
             [&] { setClientWidth(fixedModeWidth(inner + kDesignFrameWidth) - kDesignFrameWidth); });
         trap.step([&] {
             const int height = window_.prefsCurrentHeight();
-            if (height != 0 && window_.height() != twips.pixelsY(height))
-                window_.setFixedHeight(twips.pixelsY(height));
+            if (height != 0 && client.height() != twips.pixelsY(height))
+                window_.setClientHeight(twips.pixelsY(height));
         });
     }
 }
 
 void CornerResize::setClientWidth(int twips) {
     const int pixels = window_.twips().pixelsX(twips);
-    if (pixels == window_.width())
+    if (pixels == window_.clientSize().width())
         return;
     adjustingSize_ = true;
     if (resizingEnabled_)
         window_.resize(pixels, window_.height());
     else
-        window_.setFixedWidth(pixels);
+        window_.setClientWidth(pixels);
     adjustingSize_ = false;
 }
 
@@ -126,8 +141,8 @@ void CornerResize::SaveSizes() {
             if (twips.isPlaced(w))
                 controlPositions_.insert(w, {twips.rect(w), w->font().pointSizeF()});
         }
-        savedScaleWidth_ = window_.width() * twips.twipsPerPixelX();
-        savedScaleHeight_ = window_.height() * twips.twipsPerPixelY();
+        savedScaleWidth_ = window_.clientSize().width() * twips.twipsPerPixelX();
+        savedScaleHeight_ = window_.clientSize().height() * twips.twipsPerPixelY();
     });
 }
 
@@ -137,8 +152,8 @@ void CornerResize::ResizeControls() {
         if (savedScaleWidth_ <= 0 || savedScaleHeight_ <= 0)
             return;
         TwipsGeometry &twips = window_.twips();
-        const double x = window_.width() * twips.twipsPerPixelX() / savedScaleWidth_;
-        const double y = window_.height() * twips.twipsPerPixelY() / savedScaleHeight_;
+        const double x = window_.clientSize().width() * twips.twipsPerPixelX() / savedScaleWidth_;
+        const double y = window_.clientSize().height() * twips.twipsPerPixelY() / savedScaleHeight_;
         for (auto it = controlPositions_.cbegin(); it != controlPositions_.cend(); ++it) {
             QWidget *w = it.key();
             const Recorded &r = it.value();

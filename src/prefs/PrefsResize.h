@@ -28,6 +28,8 @@ int cornerWidth(int outerHeight);
 int fixedModeWidth(int outerWidth);
 // The size class of the tab pictures for a window of an outer width.
 int iconResolutionFor(int outerWidth);
+// The smallest size class whose pictures have `devicePixels` on a side, or the largest.
+int iconResolutionForPixels(double devicePixels);
 
 // Corner resizing: the window keeps its design's ratio while the user drags its corner, and
 // every control scales with it: position, size and font. Fixed, the window keeps the size its

@@ -73,11 +73,17 @@ void planetPrefs::setframeHeights() {
         resizer_->SaveSizes();
 }
 
+int planetPrefs::wantedIconResolution() const {
+    const int byWidth = resizer_->resizingEnabled() ? iconResolutionFor(position_->Width()) : 0;
+    const double devicePixels = tabButton(Tab::General)->picture()->width() * devicePixelRatioF();
+    return std::max(byWidth, iconResolutionForPixels(devicePixels));
+}
+
 void planetPrefs::loadHigherResImages() {
     step("loadHigherResImages", [&] {
-        if ((windowState() & Qt::WindowMinimized) || !resizer_->resizingEnabled())
+        if (windowState() & Qt::WindowMinimized)
             return;
-        const int resolution = iconResolutionFor(position_->Width());
+        const int resolution = wantedIconResolution();
         // The files are read again only when the size class changes.
         if (resolution == iconResolution_)
             return;
@@ -96,7 +102,7 @@ void planetPrefs::positionPrefsFramesButtons() {
         QWidget *cover = control(Ctl::fraScrollbarCover);
         twips_.setLeft(cover, right - kCoverFromRight - kContentLeft);
         control<AboutText>(Ctl::txtAboutText)->keepClearOfCover(cover->width());
-        setFixedWidth(twips_.pixelsX(right + kRightMargin));
+        setClientWidth(twips_.pixelsX(right + kRightMargin));
         for (const TabRow &row : tabRows())
             twips_.setTop(tabButton(row.tab), kButtonRowTop);
         for (const TabRow &row : tabRows()) {
@@ -159,7 +165,7 @@ void planetPrefs::picButtonMouseUpEvent(Tab tab) {
             w->show();
         if (!resizer_->resizingEnabled()) {
             prefsCurrentHeight_ = twips_.rect(help).bottom() + kBottomMargin;
-            setFixedHeight(twips_.pixelsY(prefsCurrentHeight_));
+            setClientHeight(twips_.pixelsY(prefsCurrentHeight_));
         }
         const bool about = tab == Tab::About;
         control(Ctl::lblAsterix)->setVisible(!about);
@@ -177,7 +183,8 @@ void planetPrefs::setIconImagesLight() {
 
 // A missing file leaves the picture that is there, the built-in one at first.
 void planetPrefs::setIconImages(const char *shade) {
-    ErrorTrap errors = trap(qstrcmp(shade, "dark") == 0 ? "setIconImagesDark" : "setIconImagesLight");
+    ErrorTrap errors =
+        trap(qstrcmp(shade, "dark") == 0 ? "setIconImagesDark" : "setIconImagesLight");
     const QString folder = context_.programFolder + QStringLiteral("/resources/images/");
     const auto load = [&](Picture *picture, const QString &file) {
         if (fFExists(folder + file))

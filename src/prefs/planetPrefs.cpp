@@ -10,7 +10,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
+#include <QWindow>
 
 #include "placement/Placement.h"
 #include "prefs/PrefsBinder.h"
@@ -61,6 +64,8 @@ planetPrefs::planetPrefs(WidgetContext &context, Placement &placement,
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , context_(context)
     , placement_(placement)
+    , scroller_(new QScrollArea(this))
+    , canvas_(new QWidget)
     , controls_(std::size_t(Ctl::Count), nullptr)
     , tabs_(tabRows().size())
     , binder_(std::make_unique<PrefsBinder>(context.store)) {
@@ -70,7 +75,18 @@ planetPrefs::planetPrefs(WidgetContext &context, Placement &placement,
     twips_.setScale(placement_.screen().twipsPerPixelX, placement_.screen().twipsPerPixelY);
     TabButton::installAccessibility();
     List::installAccessibility();
-    setFixedSize(twips_.pixelsX(kDesignClientWidth), twips_.pixelsY(kDesignClientHeight));
+    scroller_->setObjectName(QStringLiteral("prefsScroller"));
+    scroller_->setFrameShape(QFrame::NoFrame);
+    // The keyboard goes from control to control; the view follows the focus.
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    canvas_->setObjectName(QStringLiteral("prefsCanvas"));
+    canvas_->setMouseTracking(true);
+    scroller_->viewport()->setMouseTracking(true);
+    scroller_->setWidget(canvas_);
+    clientDesign_ = {twips_.pixelsX(kDesignClientWidth), twips_.pixelsY(kDesignClientHeight)};
+    canvas_->setFixedSize(clientDesign_);
+    setFixedSize(clientDesign_);
     createTabs();
     createControls();
     live_ = std::make_unique<PrefsLive>(*this, context_, placement_);
@@ -80,11 +96,10 @@ planetPrefs::planetPrefs(WidgetContext &context, Placement &placement,
     resizer_ = std::make_unique<CornerResize>(*this);
     position_ = std::make_unique<PrefsPosition>(*this, context_, placement_);
     connect(binder_.get(), &PrefsBinder::userChanged, this, &planetPrefs::enableSave);
-    connect(binder_.get(), &PrefsBinder::controlChanged, this,
-            [this](const ControlRow &row) {
-                if (row.handler)
-                    row.handler(*this);
-            });
+    connect(binder_.get(), &PrefsBinder::controlChanged, this, [this](const ControlRow &row) {
+        if (row.handler)
+            row.handler(*this);
+    });
 }
 
 planetPrefs::~planetPrefs() = default;
@@ -108,7 +123,7 @@ QWidget *planetPrefs::innerFrame(Tab tab) const {
 // The button row first, then the content frames: the keyboard reaches them in that order.
 void planetPrefs::createTabs() {
     for (const TabRow &row : tabRows()) {
-        auto *button = new TabButton(row, this);
+        auto *button = new TabButton(row, canvas_);
         twips_.place(button, {row.buttonLeft, kButtonRowTop, row.buttonWidth, kButtonHeight});
         const int pictureLeft = (row.buttonWidth - kPictureSide) / 2;
         twips_.place(button->picture(), {pictureLeft, kPictureTop, kPictureSide, kPictureSide});
@@ -124,7 +139,7 @@ void planetPrefs::createTabs() {
         tabs_[std::size_t(row.tab)].button = button;
     }
     for (const TabRow &row : tabRows()) {
-        auto *frame = new QGroupBox(QString::fromLatin1(row.frameCaption), this);
+        auto *frame = new QGroupBox(QString::fromLatin1(row.frameCaption), canvas_);
         frame->setObjectName(QString::fromLatin1(row.frame));
         frame->setMouseTracking(true);
         twips_.place(frame, {kContentLeft, kContentTop, kDesignClientWidth - 300 - kContentLeft,
@@ -142,7 +157,7 @@ void planetPrefs::createTabs() {
 void planetPrefs::createControls() {
     setframeHeights();
     for (const ControlRow &row : controlRows()) {
-        QWidget *parent = this;
+        QWidget *parent = canvas_;
         if (row.parent != Ctl::None)
             parent = control(row.parent);
         else if (row.tab != Tab::None)
@@ -260,7 +275,7 @@ void planetPrefs::Form_Load() {
     step("Form_Load", [&] {
         resizer_->reset();
         prefsCurrentHeight_ = 0;
-        iconResolution_ = 600;
+        iconResolution_ = wantedIconResolution();
         context_.store.setValue(&Settings::formXPos, QString());
         context_.store.setValue(&Settings::formYPos, QString());
         position_->forgetWritten();
@@ -312,8 +327,46 @@ void planetPrefs::contextMenuEvent(QContextMenuEvent *event) {
     help_->popUpMenu(event->globalPos());
 }
 
+QSize planetPrefs::clientSize() const {
+    return canvas_->size();
+}
+
+bool planetPrefs::scrolling() const {
+    return canvas_->height() > scroller_->viewport()->height();
+}
+
+void planetPrefs::setClientWidth(int pixels) {
+    clientDesign_.setWidth(pixels);
+    fitToWorkArea();
+}
+
+void planetPrefs::setClientHeight(int pixels) {
+    clientDesign_.setHeight(pixels);
+    fitToWorkArea();
+}
+
+// A tab taller than the work area scrolls inside a window as tall as the area allows, with the
+// scroll bar beside the content rather than over it; where the tab fits, the window is its size.
+void planetPrefs::fitToWorkArea() {
+    // Resized by its corner, the window scales its controls instead of scrolling them.
+    if (resizer_ && resizer_->resizingEnabled()) {
+        canvas_->setFixedSize(size());
+        return;
+    }
+    canvas_->setFixedSize(clientDesign_);
+    const int room = position_ ? position_->clientHeightRoom() : 0;
+    const bool scroll = room > 0 && clientDesign_.height() > room;
+    const int bar = scroll ? scroller_->verticalScrollBar()->sizeHint().width() : 0;
+    setFixedSize(clientDesign_.width() + bar, scroll ? room : clientDesign_.height());
+    if (position_)
+        position_->keepOnScreen();
+}
+
 void planetPrefs::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    scroller_->setGeometry(rect());
+    if (resizer_->resizingEnabled())
+        fitToWorkArea();
     resizer_->Form_Resize();
 }
 
@@ -324,6 +377,9 @@ void planetPrefs::moveEvent(QMoveEvent *event) {
 
 void planetPrefs::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
+    // On a screen of another density the tab pictures come from the files that suit it.
+    connect(windowHandle(), &QWindow::screenChanged, this, &planetPrefs::loadHigherResImages,
+            Qt::UniqueConnection);
     position_->startTimerIfShown();
 }
 

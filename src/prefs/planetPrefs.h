@@ -10,6 +10,7 @@
 #include "system/ErrorTrap.h"
 
 class QGroupBox;
+class QScrollArea;
 
 namespace nerith {
 
@@ -61,6 +62,18 @@ public:
     prefs::TwipsGeometry &twips() { return twips_; }
     const prefs::TwipsGeometry &twips() const { return twips_; }
 
+    // The window's inside, where the controls stand: the design's size in the fixed layout,
+    // which scrolls in the window where the work area is shorter than it; the window's own size
+    // while the corner resizes it.
+    QWidget *canvas() const { return canvas_; }
+    QScrollArea *scroller() const { return scroller_; }
+    QSize clientSize() const;
+    void setClientWidth(int pixels);
+    void setClientHeight(int pixels);
+    // Sizes the window to its inside, as far as the work area of its screen allows.
+    void fitToWorkArea();
+    bool scrolling() const;
+
     // The window's parts.
     prefs::PrefsBinder &binder() const { return *binder_; }
     prefs::PrefsLive &live() const { return *live_; }
@@ -82,7 +95,8 @@ public:
     void setframeHeights();
     void setIconImagesDark();
     void setIconImagesLight();
-    // Picks the tab pictures' size class from the window's width while corner resizing is on.
+    // Picks the tab pictures' size class from the pixels the screen shows them with: the
+    // window's width while corner resizing is on, and the screen's density.
     void loadHigherResImages();
     void loadPrefsAboutText();
     int iconResolution() const { return iconResolution_; }
@@ -135,12 +149,16 @@ private:
     void runPrelude(prefs::Prelude prelude);
     void sampleLockedPosition();
     void setIconImages(const char *shade);
+    int wantedIconResolution() const;
     void browseFor(const char *procedure, prefs::Ctl box);
     void layOutVersion();
 
     WidgetContext &context_;
     Placement &placement_;
     prefs::TwipsGeometry twips_;
+    QScrollArea *scroller_;
+    QWidget *canvas_;
+    QSize clientDesign_;
     std::vector<QWidget *> controls_;
     struct TabParts {
         prefs::TabButton *button = nullptr;

@@ -125,16 +125,27 @@ QPointF QtSystemServices::logicalDotsPerInch() {
                   : QPointF();
 }
 
-QList<QRect> QtSystemServices::screenGeometries() {
+namespace {
+// Every screen, the primary first.
+QList<QRect> eachScreen(QRect (QScreen::*area)() const) {
     QList<QRect> result;
     const QScreen *primary = QGuiApplication::primaryScreen();
     if (primary)
-        result << primary->geometry();
+        result << (primary->*area)();
     for (const QScreen *screen : QGuiApplication::screens()) {
         if (screen != primary)
-            result << screen->geometry();
+            result << (screen->*area)();
     }
     return result;
+}
+} // namespace
+
+QList<QRect> QtSystemServices::screenGeometries() {
+    return eachScreen(&QScreen::geometry);
+}
+
+QList<QRect> QtSystemServices::workAreas() {
+    return eachScreen(&QScreen::availableGeometry);
 }
 
 } // namespace nerith

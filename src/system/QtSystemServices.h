@@ -27,6 +27,7 @@ public:
     QSize primaryScreenSize() override;
     QPointF logicalDotsPerInch() override;
     QList<QRect> screenGeometries() override;
+    QList<QRect> workAreas() override;
     // Dialogs (QtDialogs.cpp).
     QString openFileName(const OpenFileRequest &request) override;
     std::optional<FontChoice> fontDialog(const FontChoice &initial) override;

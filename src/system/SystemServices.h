@@ -81,6 +81,8 @@ public:
     virtual QPointF logicalDotsPerInch() = 0;
     // Geometries of every screen of the desktop, the primary first.
     virtual QList<QRect> screenGeometries() = 0;
+    // The same screens' work areas: what panels and docks leave free, in the same order.
+    virtual QList<QRect> workAreas() = 0;
 
     // The open-file dialog: the full path of the chosen file, which need not exist yet, or
     // empty text when the user cancels.

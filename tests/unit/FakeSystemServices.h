@@ -19,7 +19,8 @@ public:
     void setWidgetWindowType(QWindow &, bool, bool) override {}
     void showOnAllWorkspaces(QWindow &) override {}
     void refuseAttention(QWindow &, const QByteArray &, const void *) override {}
-    std::unique_ptr<QAbstractNativeEventFilter> watchShowingDesktop(std::function<void(bool)>) override {
+    std::unique_ptr<QAbstractNativeEventFilter>
+    watchShowingDesktop(std::function<void(bool)>) override {
         return nullptr;
     }
     bool setInputRegion(QWindow &, const QRegion &) override { return false; }
@@ -49,6 +50,7 @@ public:
     QSize screenSize{1920, 1080};
     QPointF dpi{96, 96};
     QList<QRect> screens; // empty: one screen of screenSize at the origin
+    QList<QRect> areas;   // empty: the work areas are the whole screens
     std::vector<OpenFileRequest> fileDialogs;
     std::deque<QString> fileAnswers; // next chosen paths; a cancel when empty
     struct StartupEntry {
@@ -86,13 +88,15 @@ public:
     // Made for real: the tests give folders of their own.
     QString createEmptyFile(const QString &path) override {
         QFile file(path);
-        return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ? QString() : file.errorString();
+        return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ? QString()
+                                                                    : file.errorString();
     }
     QSize primaryScreenSize() override { return screenSize; }
     QPointF logicalDotsPerInch() override { return dpi; }
     QList<QRect> screenGeometries() override {
         return screens.isEmpty() ? QList<QRect>{QRect(QPoint(0, 0), screenSize)} : screens;
     }
+    QList<QRect> workAreas() override { return areas.isEmpty() ? screenGeometries() : areas; }
     bool savestring(const QString &name, const QString &program, bool on) override {
         startupEntries.push_back({name, program, on});
         return startupWritten;

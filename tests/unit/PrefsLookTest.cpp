@@ -225,6 +225,14 @@ TEST(ResizeArithmetic, TheCornerKeepsTheDesignRatioAndTheIconsFollowTheWidth) {
                  {13499, 834}, {13500, 940}, {14999, 940}, {15000, 1010}};
     for (const auto &c : icons)
         EXPECT_EQ(prefs::iconResolutionFor(c.width), c.resolution) << c.width;
+    // By the screen's pixels: the files are 80, 97, 111, 125 and 135 pixels on a side.
+    const struct {
+        double pixels;
+        int resolution;
+    } dense[] = {{40, 600}, {60, 600},  {80, 600},  {81, 730},   {97, 730},
+                 {98, 834}, {111, 834}, {125, 940}, {135, 1010}, {200, 1010}};
+    for (const auto &c : dense)
+        EXPECT_EQ(prefs::iconResolutionForPixels(c.pixels), c.resolution) << c.pixels;
     const struct {
         int width, fixed;
     } fixed[] = {{9090, 9090}, {9500, 9090}, {9087, 9087},

@@ -1,7 +1,9 @@
 #include <QAction>
+#include <QScrollArea>
 
 #include "PrefsFixture.h"
 #include "menu/MenuForm.h"
+#include "prefs/PrefsPosition.h"
 #include "widget/WidgetForm.h"
 #include "widget/cfMain.h"
 
@@ -191,18 +193,65 @@ TEST_F(PrefsPosition, ClosingItFromItsTitleBarUnloadsIt) {
     EXPECT_EQ(prefs().position().Left(), 900);
 }
 
-TEST(TitleBarOnScreen, KeepsTheTitleBarReachable) {
-    const QList<QRect> one{QRect(0, 0, 1920, 1080)};
+TEST(KeptInArea, BringsTheWholeFrameIntoTheAreaThatHoldsMostOfIt) {
+    const QList<QRect> one{QRect(0, 0, 1920, 1050)};
     const QSize size(600, 400);
     const struct {
         QPoint in, out;
     } cases[] = {
         {{100, 100}, {100, 100}},    {{-50, 100}, {0, 100}},     {{100, -20}, {100, 0}},
-        {{1850, 100}, {1320, 100}},  {{1800, 100}, {1800, 100}}, {{100, 1060}, {100, 680}},
-        {{5000, 5000}, {1320, 680}},
+        {{1850, 100}, {1320, 100}},  {{1800, 100}, {1320, 100}}, {{100, 1000}, {100, 650}},
+        {{5000, 5000}, {1320, 650}}, {{1320, 650}, {1320, 650}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(titleBarOnScreen(c.in, size, one), c.out) << c.in.x() << "," << c.in.y();
-    // A window larger than the screen keeps its top-left corner on it.
-    EXPECT_EQ(titleBarOnScreen({3000, 3000}, QSize(2500, 1500), one), QPoint(0, 0));
+        EXPECT_EQ(prefs::keptInArea(QRect(c.in, size), one), c.out) << c.in.x() << "," << c.in.y();
+    // Taller or wider than its area, the frame keeps its top-left corner, and its title bar, in it.
+    EXPECT_EQ(prefs::keptInArea(QRect(QPoint(3000, 3000), QSize(2500, 1500)), one), QPoint(0, 0));
+    // Of two screens, the one that holds most of the frame keeps it.
+    const QList<QRect> two{QRect(0, 0, 1920, 1050), QRect(1920, 0, 1366, 738)};
+    EXPECT_EQ(prefs::keptInArea(QRect(QPoint(1800, 500), size), two), QPoint(1920, 338));
+    EXPECT_EQ(prefs::keptInArea(QRect(QPoint(1500, 500), size), two), QPoint(1320, 500));
+}
+
+TEST_F(PrefsPosition, TheWindowStaysInTheWorkAreaWhenItOpensAndWhenATabGrowsIt) {
+    // A laptop's screen with a panel along its bottom.
+    fake.screenSize = {1366, 768};
+    fake.areas = {QRect(0, 0, 1366, 738)};
+    // Saved low on the screen, on the General tab; Position is the tallest of the tabs that fit.
+    startWith({"formXPos=15000", "formYPos=6000", "lastSelectedTab=general"});
+    app->preferences().makeProgramPreferencesAvailable();
+    planetPrefs &w = prefs();
+    EXPECT_TRUE(fake.areas[0].contains(w.frameGeometry()));
+    w.picButtonMouseUpEvent(prefs::Tab::Position);
+    EXPECT_TRUE(fake.areas[0].contains(w.frameGeometry())) << w.frameGeometry();
+    EXPECT_FALSE(w.scrolling());
+    // Where the window then stands is what is saved.
+    const int top = 738 - w.frameGeometry().height();
+    app->preferences().unload();
+    EXPECT_EQ(fileValue(QStringLiteral("formYPos")).toInt(), top * 15);
+}
+
+TEST_F(PrefsPosition, ATabTallerThanTheWorkAreaScrollsInsideTheWindow) {
+    // 1920 by 1080 at twice the density: 960 by 540 of Qt's pixels, a panel of 30 along the top.
+    fake.screenSize = {960, 540};
+    fake.areas = {QRect(0, 30, 960, 510)};
+    startWith({"lastSelectedTab=about"});
+    app->preferences().makeProgramPreferencesAvailable();
+    planetPrefs &w = prefs();
+    EXPECT_TRUE(fake.areas[0].contains(w.frameGeometry())) << w.frameGeometry();
+    EXPECT_TRUE(w.scrolling());
+    EXPECT_EQ(w.frameGeometry().height(), 510);
+    // The inside keeps the design's size; the scroll bar stands beside it, not over it.
+    EXPECT_EQ(w.clientSize().height(), w.twips().pixelsY(w.prefsCurrentHeight()));
+    EXPECT_GT(w.width(), w.clientSize().width());
+    // Save and Close are below the window's bottom until one scrolls to them.
+    QWidget *save = w.control(prefs::Ctl::btnSave);
+    EXPECT_GT(save->mapTo(&w, QPoint(0, 0)).y(), w.height());
+    w.scroller()->ensureWidgetVisible(save);
+    EXPECT_LT(save->mapTo(&w, QPoint(0, save->height())).y(), w.height() + 1);
+    // A tab that fits shows as its design has it.
+    w.picButtonMouseUpEvent(prefs::Tab::General);
+    EXPECT_FALSE(w.scrolling());
+    EXPECT_EQ(w.size(), w.clientSize());
+    EXPECT_EQ(w.height(), w.twips().pixelsY(w.prefsCurrentHeight()));
 }

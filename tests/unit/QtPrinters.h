@@ -3,6 +3,8 @@
 #include <ostream>
 
 #include <QByteArray>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -18,4 +20,10 @@ inline void PrintTo(const QStringList &list, std::ostream *os) {
 }
 inline void PrintTo(const QByteArray &bytes, std::ostream *os) {
     *os << '"' << bytes.toStdString() << '"';
+}
+inline std::ostream &operator<<(std::ostream &os, const QPoint &p) {
+    return os << '(' << p.x() << ", " << p.y() << ')';
+}
+inline std::ostream &operator<<(std::ostream &os, const QRect &r) {
+    return os << r.topLeft() << ' ' << r.width() << 'x' << r.height();
 }
