@@ -49,10 +49,11 @@ def frame_geometry(desktop, wid):
     return x - left, y - top, w + left + right, h + top + bottom
 
 
-def tab_button_centre(desktop, wid, tab):
+def tab_button_centre(desktop, wid, tab, scale=1):
+    """Where to click the button of `tab`; `scale` device pixels to each of Qt's."""
     x, y, _, _ = desktop.geometry(wid)
     _, left, width = next(t for t in TABS if t[0] == tab)
-    return x + pixels(left + width // 2), y + pixels(-15 + 1140 // 2)
+    return x + scale * pixels(left + width // 2), y + scale * pixels(-15 + 1140 // 2)
 
 
 def chosen_border(desktop, wid, tab):

@@ -12,10 +12,11 @@ import time
 
 import pytest
 
+from panel import MAGENTA, bottom_panel
 from prefswindow import open_prefs
 from widgetcase import (CENTRE, LEFT, ON_PLANET, QUIT, TOP, choose_from_bottom, double_click, drag,
                         open_menu, popup_menus, settings)
-from xdesktop import holds_for, stop_process, wait_for
+from xdesktop import holds_for, wait_for
 
 # Menu entries counted from the bottom (Up from no selection), as in widgetcase.
 REVEAL_IN_FILE_MANAGER = 8
@@ -95,36 +96,10 @@ def test_switched_off_functions_ignore_the_double_click(desktop, nerith, tmp_pat
     assert holds_for(lambda: not marker.exists(), 2.0)
 
 
-TINT2_CONFIG = """
-rounded = 0
-border_width = 0
-background_color = #ff00ff 100
-border_color = #ff00ff 100
-
-panel_items = T
-panel_size = 100% 40
-panel_margin = 0 0
-panel_padding = 0 0 0
-panel_background_id = 0
-panel_position = bottom center horizontal
-panel_layer = top
-panel_dock = 0
-wm_menu = 0
-taskbar_mode = single_desktop
-taskbar_padding = 0 0 8
-taskbar_background_id = 0
-taskbar_active_background_id = 0
-task_icon = 0
-task_text = 0
-task_centered = 0
-task_maximum_size = 40 30
-task_padding = 0 0 0
-task_background_id = 1
-task_active_background_id = 1
-task_urgent_background_id = 1
-task_iconified_background_id = 1
-"""
-MAGENTA = (0xFF, 0x00, 0xFF)
+@pytest.fixture
+def panel(desktop, tmp_path):
+    with bottom_panel(desktop, tmp_path) as proc:
+        yield proc
 
 
 def panel_buttons(desktop):
@@ -133,22 +108,6 @@ def panel_buttons(desktop):
     band = desktop.pixels(0, h - 40, w, 40)
     columns = [any(row[x] == MAGENTA for row in band) for x in range(w)]
     return sum(1 for x in range(w) if columns[x] and (x == 0 or not columns[x - 1]))
-
-
-@pytest.fixture
-def panel(desktop, tmp_path):
-    if shutil.which("tint2") is None:
-        pytest.fail("tint2 is missing: run scripts/deps.sh --test")
-    config = tmp_path / "tint2rc"
-    config.write_text(TINT2_CONFIG)
-    proc = subprocess.Popen(["tint2", "-c", str(config)], env=desktop.env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-    # tint2 restarts itself once it notices the compositor: wait until its panel stays put.
-    panels = lambda: desktop.windows_named("^tint2$", visible=True)  # noqa: E731
-    wait_for(lambda: (first := panels()) and holds_for(lambda: panels() == first, 1.5),
-             timeout=20, what="the panel to show and settle")
-    yield proc
-    stop_process(proc)
 
 
 @pytest.mark.parametrize("shown, buttons", [("0", 0), ("1", 1)])
