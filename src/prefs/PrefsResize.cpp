@@ -73,12 +73,15 @@ void CornerResize::chkEnableResizing_Click() {
             const double points = window_.control(Ctl::lblGeneral1)->font().pointSizeF();
             const double smallest =
                 std::min(1.0, std::max(kLegiblePoints / points, kSmallestScale));
-            window_.setMinimumSize(window_.clientSize() * smallest);
+            // A window that scrolled its tab may be smaller still: it keeps fitting the screen.
+            window_.setMinimumSize(window_.size().boundedTo(window_.clientSize() * smallest));
             window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
             window_.fitToWorkArea();
             // A window that was scrolling its tab shows all of it, scaled to the window.
-            if (scrolled)
+            if (scrolled) {
                 Form_Resize();
+                window_.position().keepOnScreen();
+            }
         } else {
             resizingEnabled_ = false;
             window_.control(Ctl::txtPrefsFontCurrentSize)->hide();

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QScrollArea>
 
 #include "PrefsFixture.h"
@@ -254,4 +255,12 @@ TEST_F(PrefsPosition, ATabTallerThanTheWorkAreaScrollsInsideTheWindow) {
     EXPECT_FALSE(w.scrolling());
     EXPECT_EQ(w.size(), w.clientSize());
     EXPECT_EQ(w.height(), w.twips().pixelsY(w.prefsCurrentHeight()));
+
+    // Resized by its corner instead, the window shows the whole tab, scaled to fit it.
+    w.picButtonMouseUpEvent(prefs::Tab::About);
+    ASSERT_TRUE(w.scrolling());
+    w.control<QCheckBox>(prefs::Ctl::chkEnableResizing)->click();
+    EXPECT_FALSE(w.scrolling());
+    EXPECT_TRUE(fake.areas[0].contains(w.frameGeometry())) << w.frameGeometry();
+    EXPECT_LE(save->mapTo(&w, QPoint(0, save->height())).y(), w.height());
 }
