@@ -25,11 +25,9 @@ int cornerWidth(int outerHeight) {
     return roundHalfEven(double(outerHeight) * kFixedOuterWidth / kDesignOuterHeight);
 }
 
-int fixedModeWidth(int outerWidth) {
-    if (outerWidth > kFixedOuterWidth)
-        return kFixedOuterWidth;
-    if (outerWidth < kFixedWidthFloor)
-        return kFixedOuterWidth;
+int fixedModeWidth(int outerWidth, int fixedWidth) {
+    if (outerWidth > fixedWidth || outerWidth < fixedWidth - (kFixedOuterWidth - kFixedWidthFloor))
+        return fixedWidth;
     return outerWidth;
 }
 
@@ -80,8 +78,7 @@ void CornerResize::Form_Resize() {
         return;
     ErrorTrap trap = window_.trap("Form_Resize");
     const TwipsGeometry &twips = window_.twips();
-    const int frameWidth =
-        window_.position().Width() - window_.width() * twips.twipsPerPixelX();
+    const int frameWidth = window_.position().Width() - window_.width() * twips.twipsPerPixelX();
     if (resizingEnabled_) {
         // Only the height decides: the width follows the design's ratio.
         trap.step([&] { setClientWidth(cornerWidth(window_.position().Height()) - frameWidth); });
@@ -90,8 +87,10 @@ void CornerResize::Form_Resize() {
     } else if (!(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         // Measured against the design's frame, so that any window manager's frame will do.
         const int inner = window_.width() * twips.twipsPerPixelX();
-        trap.step(
-            [&] { setClientWidth(fixedModeWidth(inner + kDesignFrameWidth) - kDesignFrameWidth); });
+        const int fixed = kFixedOuterWidth + window_.textFit().widthGrowth();
+        trap.step([&] {
+            setClientWidth(fixedModeWidth(inner + kDesignFrameWidth, fixed) - kDesignFrameWidth);
+        });
         trap.step([&] {
             const int height = window_.prefsCurrentHeight();
             if (height != 0 && window_.height() != twips.pixelsY(height))

@@ -80,11 +80,10 @@ planetPrefs::planetPrefs(WidgetContext &context, Placement &placement,
     resizer_ = std::make_unique<CornerResize>(*this);
     position_ = std::make_unique<PrefsPosition>(*this, context_, placement_);
     connect(binder_.get(), &PrefsBinder::userChanged, this, &planetPrefs::enableSave);
-    connect(binder_.get(), &PrefsBinder::controlChanged, this,
-            [this](const ControlRow &row) {
-                if (row.handler)
-                    row.handler(*this);
-            });
+    connect(binder_.get(), &PrefsBinder::controlChanged, this, [this](const ControlRow &row) {
+        if (row.handler)
+            row.handler(*this);
+    });
 }
 
 planetPrefs::~planetPrefs() = default;
@@ -272,6 +271,7 @@ void planetPrefs::Form_Load() {
         populatePrefsComboBoxes();
         adjustPrefsControls();
         theme_->adjustPrefsTheme();
+        fit_.fit();
         positionPrefsFramesButtons();
         showLastTab();
         loadPrefsAboutText();
