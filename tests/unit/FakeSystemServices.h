@@ -19,8 +19,7 @@ public:
     void setWidgetWindowType(QWindow &, bool, bool) override {}
     void showOnAllWorkspaces(QWindow &) override {}
     void refuseAttention(QWindow &, const QByteArray &, const void *) override {}
-    std::unique_ptr<QAbstractNativeEventFilter>
-    watchShowingDesktop(std::function<void(bool)>) override {
+    std::unique_ptr<QAbstractNativeEventFilter> watchShowingDesktop(std::function<void(bool)>) override {
         return nullptr;
     }
     bool setInputRegion(QWindow &, const QRegion &) override { return false; }
@@ -87,8 +86,7 @@ public:
     // Made for real: the tests give folders of their own.
     QString createEmptyFile(const QString &path) override {
         QFile file(path);
-        return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ? QString()
-                                                                    : file.errorString();
+        return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ? QString() : file.errorString();
     }
     QSize primaryScreenSize() override { return screenSize; }
     QPointF logicalDotsPerInch() override { return dpi; }

@@ -138,9 +138,10 @@ TEST_F(PrefsTabs, EveryControlIsNamedByItsCaption) {
             ASSERT_NE(a, nullptr) << row.name;
             // A browse button by what it browses for, the rest by their own or their label's
             // caption.
-            const QString expected = row.spokenName  ? QString::fromUtf8(row.spokenName)
-                                     : own.isEmpty() ? caption
-                                                     : QString(own).remove(u'&').trimmed();
+            const QString expected =
+                row.spokenName ? QString::fromUtf8(row.spokenName)
+                : own.isEmpty() ? caption
+                                : QString(own).remove(u'&').trimmed();
             EXPECT_FALSE(expected.isEmpty()) << row.name;
             EXPECT_NE(expected, u"...") << row.name;
             EXPECT_EQ(a->text(QAccessible::Name), expected) << row.name;
@@ -152,8 +153,8 @@ TEST_F(PrefsTabs, EveryControlIsNamedByItsCaption) {
         caption.clear();
     }
     // Labels are read as they show, also where the program changes them.
-    for (const Ctl id :
-         {Ctl::lblMajorVersion, Ctl::lblMinorVersion, Ctl::lblRevisionNum, Ctl::lblGeneral2}) {
+    for (const Ctl id : {Ctl::lblMajorVersion, Ctl::lblMinorVersion, Ctl::lblRevisionNum,
+                         Ctl::lblGeneral2}) {
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(control(id));
         EXPECT_EQ(a->text(QAccessible::Name), control<QLabel>(id)->text()) << nameOf(id);
     }
