@@ -63,8 +63,10 @@ void PrefsFonts::btnPrefsFont_Click() {
 bool PrefsFonts::changeFont(bool apply, FontChoice &choice) {
     choice.weight = 0;
     const bool confirmed = displayFontSelector(choice);
-    if (confirmed && !choice.name.isEmpty() && apply)
+    if (confirmed && !choice.name.isEmpty() && apply) {
         changeFormFont(choice.name, int(choice.size), choice.italic, rgbOf(choice.colour));
+        window_.textFit().refit();
+    }
     return confirmed;
 }
 

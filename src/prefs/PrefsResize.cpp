@@ -25,11 +25,9 @@ int cornerWidth(int outerHeight) {
     return roundHalfEven(double(outerHeight) * kFixedOuterWidth / kDesignOuterHeight);
 }
 
-int fixedModeWidth(int outerWidth) {
-    if (outerWidth > kFixedOuterWidth)
-        return kFixedOuterWidth;
-    if (outerWidth < kFixedWidthFloor)
-        return kFixedOuterWidth;
+int fixedModeWidth(int outerWidth, int fixedWidth) {
+    if (outerWidth > fixedWidth || outerWidth < fixedWidth - (kFixedOuterWidth - kFixedWidthFloor))
+        return fixedWidth;
     return outerWidth;
 }
 
@@ -108,8 +106,10 @@ void CornerResize::Form_Resize() {
     } else if (!(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         // Measured against the design's frame, so that any window manager's frame will do.
         const int inner = client.width() * twips.twipsPerPixelX();
-        trap.step(
-            [&] { setClientWidth(fixedModeWidth(inner + kDesignFrameWidth) - kDesignFrameWidth); });
+        const int fixed = kFixedOuterWidth + window_.textFit().widthGrowth();
+        trap.step([&] {
+            setClientWidth(fixedModeWidth(inner + kDesignFrameWidth, fixed) - kDesignFrameWidth);
+        });
         trap.step([&] {
             const int height = window_.prefsCurrentHeight();
             if (height != 0 && client.height() != twips.pixelsY(height))

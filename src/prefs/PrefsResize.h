@@ -23,9 +23,9 @@ inline constexpr int kDesignFrameWidth = 120;
 
 // The outer width that keeps the design's ratio at an outer height.
 int cornerWidth(int outerHeight);
-// The outer width the fixed layout takes: its own when the window is wider, or narrower than
-// the floor; a width in between is left as it is.
-int fixedModeWidth(int outerWidth);
+// The outer width the fixed layout takes: its own (the design's, or wider for its text) when the
+// window is wider, or narrower than the floor below it; a width in between is left as it is.
+int fixedModeWidth(int outerWidth, int fixedWidth = kFixedOuterWidth);
 // The size class of the tab pictures for a window of an outer width.
 int iconResolutionFor(int outerWidth);
 // The smallest size class whose pictures have `devicePixels` on a side, or the largest.

@@ -60,13 +60,13 @@ void planetPrefs::setframeHeights() {
                 r.width = about.width;
                 r.height = about.height;
             } else {
-                r.height = row.fixedHeight;
+                r.height = fit_.frameHeight(row.tab);
             }
             twips_.place(frame, r);
             if (QWidget *inner = innerFrame(row.tab))
                 twips_.place(inner,
-                             {kInnerLeft, kInnerTop, r.width - kInnerLeft - kInnerRightMargin,
-                              r.height - kInnerTop - kInnerBottomMargin});
+                             {kInnerLeft, fit_.innerTop(), r.width - kInnerLeft - kInnerRightMargin,
+                              r.height - fit_.innerTop() - kInnerBottomMargin});
         }
     });
     if (cornerResizing)
@@ -164,7 +164,8 @@ void planetPrefs::picButtonMouseUpEvent(Tab tab) {
         for (QWidget *w : {save, close, help})
             w->show();
         if (!resizer_->resizingEnabled()) {
-            prefsCurrentHeight_ = twips_.rect(help).bottom() + kBottomMargin;
+            prefsCurrentHeight_ =
+                twips_.rect(help).bottom() + fit_.bottomRowGrowth() + kBottomMargin;
             setClientHeight(twips_.pixelsY(prefsCurrentHeight_));
         }
         const bool about = tab == Tab::About;

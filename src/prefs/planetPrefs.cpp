@@ -287,6 +287,7 @@ void planetPrefs::Form_Load() {
         populatePrefsComboBoxes();
         adjustPrefsControls();
         theme_->adjustPrefsTheme();
+        fit_.fit();
         positionPrefsFramesButtons();
         showLastTab();
         loadPrefsAboutText();

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "prefs/PrefsControls.h"
+#include "prefs/TextFit.h"
 #include "prefs/TwipsGeometry.h"
 #include "system/ErrorTrap.h"
 
@@ -82,6 +83,7 @@ public:
     prefs::PrefsPosition &position() const { return *position_; }
     prefs::PrefsFonts &fonts() const { return *fonts_; }
     prefs::PrefsHelp &help() const { return *help_; }
+    prefs::TextFit &textFit() { return fit_; }
 
     // Filling (PrefsFilling.cpp).
     void populatePrefsComboBoxes();
@@ -99,6 +101,7 @@ public:
     // window's width while corner resizing is on, and the screen's density.
     void loadHigherResImages();
     void loadPrefsAboutText();
+    void layOutVersion();
     int iconResolution() const { return iconResolution_; }
     // The window's height that fits the tab shown; 0 until a tab has been shown.
     int prefsCurrentHeight() const { return prefsCurrentHeight_; }
@@ -151,7 +154,6 @@ private:
     void setIconImages(const char *shade);
     int wantedIconResolution() const;
     void browseFor(const char *procedure, prefs::Ctl box);
-    void layOutVersion();
 
     WidgetContext &context_;
     Placement &placement_;
@@ -173,6 +175,7 @@ private:
     std::unique_ptr<prefs::CornerResize> resizer_;
     std::unique_ptr<prefs::PrefsPosition> position_;
     std::unique_ptr<prefs::PrefsHelp> help_;
+    prefs::TextFit fit_{*this};
 
     bool prefsLoaded_ = false;
     int prefsCurrentHeight_ = 0;

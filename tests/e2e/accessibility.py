@@ -56,6 +56,10 @@ class AccessibilityBus:
         return wait_for(lambda: (objs := self.objects()) and condition(objs) and objs, 20,
                         interval=0.5, what=what)
 
+    def layout(self):
+        """[role, name, x, y, width, height] of every object that shows, on the screen."""
+        return json.loads(self._probe("layout") or "[]")
+
     def press(self, role, name):
         return self._probe("press", role, name) == "pressed"
 

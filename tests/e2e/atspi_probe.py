@@ -6,6 +6,8 @@ Run with Debian's python3 (pyatspi) on the session bus of the program under test
   atspi_probe.py set ROLE NAME V  sets the value of that object (a slider, say) to V
   atspi_probe.py extents ROLE NAME  prints [x, y, width, height] of that object on the screen
   atspi_probe.py states ROLE NAME   prints the names of that object's states, as JSON
+  atspi_probe.py layout           prints [role, name, x, y, width, height] of every object that
+                                  shows, as JSON
 """
 
 import json
@@ -35,6 +37,15 @@ def main():
         return 0
     if sys.argv[1] == "names":
         print(json.dumps([[o.getRoleName(), o.name] for o in walk(app)]))
+        return 0
+    if sys.argv[1] == "layout":
+        shown = []
+        # The application itself has no place on the screen.
+        for o in list(walk(app))[1:]:
+            if o.getState().contains(pyatspi.STATE_SHOWING):
+                e = o.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                shown.append([o.getRoleName(), o.name, e.x, e.y, e.width, e.height])
+        print(json.dumps(shown))
         return 0
     role, name = sys.argv[2], sys.argv[3]
     for o in walk(app):
