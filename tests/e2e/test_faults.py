@@ -14,12 +14,9 @@ import pytest
 
 from panel import MAGENTA, bottom_panel
 from prefswindow import open_prefs
-from widgetcase import (CENTRE, LEFT, ON_PLANET, QUIT, TOP, choose_from_bottom, double_click, drag,
-                        open_menu, popup_menus, settings)
+from widgetcase import (CENTRE, LEFT, ON_PLANET, QUIT, REVEAL_IN_FILE_MANAGER, TOP,
+                        choose_from_bottom, double_click, drag, open_menu, popup_menus, settings)
 from xdesktop import holds_for, wait_for
-
-# Menu entries counted from the bottom (Up from no selection), as in widgetcase.
-REVEAL_IN_FILE_MANAGER = 8
 
 
 def rss_kib(pid):

@@ -80,7 +80,7 @@ def tooltip_windows(desktop, pid):
 
 # Entries counted from the bottom of the menu, reached with Up from no selection: the top of
 # the menu changes with the settings (the edit entry), the bottom does not.
-QUIT, HIDE, LIVING, LOCK, RELOAD = 1, 2, 3, 4, 7
+QUIT, HIDE, LIVING, LOCK, RELOAD, REVEAL_IN_FILE_MANAGER = 1, 2, 3, 4, 7, 9
 # Entries counted from the top.
 PREFERENCES = 2
 
