@@ -143,7 +143,7 @@ def wait_quiet(pid, calm_ms=1.0, window=0.25):
     wait_for(calm, 15, interval=0, what=f"process {pid} to go quiet")
 
 
-def drag_cost(desktop, colour):
+def drag_cost(desktop):
     """CPU milliseconds of the X server and of the compositor while the planet is dragged."""
     server, compositor = pid_of(desktop, "Xvfb"), pid_of(desktop, "picom")
     x, y = CENTRE
@@ -156,8 +156,9 @@ def drag_cost(desktop, colour):
     desktop.run("xdotool", "mousedown", "1", *steps, "mouseup", "1", timeout=120)
     wait_quiet(server)
     after = procstats.thread_cpu_ns(server), procstats.thread_cpu_ns(compositor)
-    # A window that stayed put would make the drag look cheap.
-    wait_for(lambda: desktop.pixel(*DRAGGED_CENTRE) == colour, 5,
+    # A window that stayed put would make the drag look cheap. The living planet may turn to the
+    # next minute meanwhile: the planet is where it went, in whichever colour.
+    wait_for(lambda: desktop.pixel(*DRAGGED_CENTRE) != desktop.background, 5,
              what="the window to follow the drag")
     return [procstats.between(b, a) / 1e6 for a, b in zip(after, before)]
 
@@ -175,7 +176,7 @@ def measure_run(program, desktop, root, settle, capture=False):
         shared = procstats.others_mapping(QT_LIBRARY, n.proc.pid) > 0
         shown = desktop.pixels(*picture_origin(LEFT, TOP, ZOOM), *[int(SHOWN_SIDE + 0.5)] * 2) \
             if capture else None
-        server_ms, compositor_ms = drag_cost(desktop, n.stable_pixel(CENTRE))
+        server_ms, compositor_ms = drag_cost(desktop)
         if not n.alive():
             raise RuntimeError(f"{n.binary.name} exited:\n{n.log_tail()}")
     finally:
