@@ -11,6 +11,7 @@
 #include "prefs/PrefsLive.h"
 #include "prefs/PrefsPosition.h"
 #include "prefs/PrefsResize.h"
+#include "prefs/TextFit.h"
 #include "prefs/PrefsTheme.h"
 #include "prefs/planetPrefs.h"
 
@@ -29,6 +30,15 @@ protected:
         return a;
     }
     planetPrefs &prefs() { return *app->preferences().window(); }
+    // Whether the window's font fits every box of the design, so that the layout is the design's
+    // own. Under Wine the stand-ins for the Windows fonts are wider, and the layout is fitted.
+    bool designFitsTheFont() {
+        for (const prefs::TabRow &row : prefs::tabRows()) {
+            if (prefs().textFit().frameHeight(row.tab) != row.fixedHeight)
+                return false;
+        }
+        return prefs().textFit().widthGrowth() == 0 && prefs().textFit().bottomRowGrowth() == 0;
+    }
     template <typename T> T *control(prefs::Ctl id) { return prefs().control<T>(id); }
     static const char *nameOf(prefs::Ctl id) { return prefs::controlRow(id).name; }
     QWidget *control(prefs::Ctl id) { return prefs().control(id); }

@@ -110,6 +110,9 @@ TEST_F(PrefsPosition, NeverMovedItStandsBesideTheWidget) {
     const int widgetLeft = app->widgetWindows()->planetForm()->Left();
     ASSERT_GT(widgetLeft + 1200 + 200 / 15 + 600, 1920);
     app->preferences().makeProgramPreferencesAvailable();
+    if (!designFitsTheFont())
+        GTEST_SKIP() << "the window's font needs more room than the design gives: the layout is "
+                        "fitted, not the design's";
     planetPrefs &w = prefs();
     // 200 twips left of the widget, give or take the window frame that shows with the window.
     EXPECT_NEAR(w.position().Left() + w.position().Width() + 200, widgetLeft * 15, 5 * 15);

@@ -87,6 +87,9 @@ QRect inWindow(planetPrefs &w, QWidget *control) {
 } // namespace
 
 TEST_F(TextFit, NoTextIsCutOrOverlapsInCommonFontsOnAnyTab) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the faces are those of stock Linux desktops";
+#endif
     const struct {
         const char *face;
         int size;
@@ -134,6 +137,9 @@ TEST_F(TextFit, NoTextIsCutOrOverlapsInCommonFontsOnAnyTab) {
 
 TEST_F(TextFit, AFontThatFitsTheDesignGivesItsLayoutBackAndTheWindowKeepsItsWidth) {
     startWith();
+    if (!designFitsTheFont())
+        GTEST_SKIP() << "the window's font needs more room than the design gives: the layout is "
+                        "fitted, not the design's";
     const QSize design = prefs().size();
     std::vector<TwipsRect> designed;
     for (const prefs::ControlRow &row : prefs::controlRows())
