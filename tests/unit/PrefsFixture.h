@@ -11,8 +11,8 @@
 #include "prefs/PrefsLive.h"
 #include "prefs/PrefsPosition.h"
 #include "prefs/PrefsResize.h"
-#include "prefs/TextFit.h"
 #include "prefs/PrefsTheme.h"
+#include "prefs/TextFit.h"
 #include "prefs/planetPrefs.h"
 
 namespace nerith::test {
