@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QWindow>
-
 #include "placement/Placement.h"
 #include "prefs/PrefsBinder.h"
 #include "prefs/planetPrefs.h"
@@ -30,18 +28,22 @@ long long overlap(const QRect &a, const QRect &b) {
     const QRect both = a & b;
     return both.isEmpty() ? 0 : static_cast<long long>(both.width()) * both.height();
 }
+
+// The area that holds most of the frame, or the nearest; `areas` is not empty.
+QRect areaOf(const QRect &frame, const QList<QRect> &areas) {
+    return *std::min_element(areas.begin(), areas.end(), [&](const QRect &a, const QRect &b) {
+        const long long inA = overlap(frame, a), inB = overlap(frame, b);
+        if (inA != inB)
+            return inA > inB;
+        return squaredDistance(frame.topLeft(), a) < squaredDistance(frame.topLeft(), b);
+    });
+}
 } // namespace
 
 QPoint keptInArea(const QRect &frame, const QList<QRect> &areas) {
     if (areas.isEmpty())
         return frame.topLeft();
-    const QRect area =
-        *std::min_element(areas.begin(), areas.end(), [&](const QRect &a, const QRect &b) {
-            const long long inA = overlap(frame, a), inB = overlap(frame, b);
-            if (inA != inB)
-                return inA > inB;
-            return squaredDistance(frame.topLeft(), a) < squaredDistance(frame.topLeft(), b);
-        });
+    const QRect area = areaOf(frame, areas);
     const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
     const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
     return {x, y};
@@ -65,13 +67,11 @@ int PrefsPosition::Top() const {
 }
 
 int PrefsPosition::Width() const {
-    return window_.geometry().marginsAdded(frameMargins()).width() *
-           window_.twips().twipsPerPixelX();
+    return outerFrame().width() * window_.twips().twipsPerPixelX();
 }
 
 int PrefsPosition::Height() const {
-    return window_.geometry().marginsAdded(frameMargins()).height() *
-           window_.twips().twipsPerPixelY();
+    return outerFrame().height() * window_.twips().twipsPerPixelY();
 }
 
 void PrefsPosition::setLeft(int twips) {
@@ -134,17 +134,13 @@ QMargins PrefsPosition::frameMargins() const {
             frame.right() - inside.right(), frame.bottom() - inside.bottom()};
 }
 
+QRect PrefsPosition::outerFrame() const {
+    return window_.geometry().marginsAdded(frameMargins());
+}
+
 QRect PrefsPosition::workArea() const {
     const QList<QRect> areas = context_.services.workAreas();
-    if (areas.isEmpty())
-        return {};
-    const QRect frame = window_.geometry().marginsAdded(frameMargins());
-    const QPoint kept = keptInArea(frame, areas);
-    for (const QRect &area : areas) {
-        if (area.contains(kept))
-            return area;
-    }
-    return areas.first();
+    return areas.isEmpty() ? QRect() : areaOf(outerFrame(), areas);
 }
 
 int PrefsPosition::clientHeightRoom() const {
@@ -156,8 +152,7 @@ int PrefsPosition::clientHeightRoom() const {
 void PrefsPosition::keepOnScreen() {
     if (window_.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    const QMargins m = frameMargins();
-    const QRect frame = window_.geometry().marginsAdded(m);
+    const QRect frame = outerFrame();
     const QPoint kept = keptInArea(frame, context_.services.workAreas());
     if (kept != frame.topLeft())
         window_.move(kept);
@@ -180,7 +175,7 @@ void PrefsPosition::placeOnceFramed() {
     lastFrameMargins = frameMargins();
     centre(centredX_, centredY_);
     if (leftOf_)
-        setLeft(leftOf_->first - leftOf_->second - Width());
+        standLeftOf(leftOf_->first, leftOf_->second);
     window_.fitToWorkArea();
 }
 

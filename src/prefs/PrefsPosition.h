@@ -64,6 +64,8 @@ private:
     void placeOnceFramed();
     bool framed() const;
     QMargins frameMargins() const;
+    // The window with its frame, known or expected.
+    QRect outerFrame() const;
     QRect workArea() const;
 
     // The axes on which the window was centred, and the edge it stands left of, asked before
