@@ -22,13 +22,11 @@ const Vec3f kWhite{1, 1, 1};
 const Vec3f kAmbient{0.05f, 0.075f, 0.095f};
 
 // x^350 and x^40 by multiplication: exact, and far cheaper than pow for every sea pixel.
-struct GlintPowers {
-    float p350, p40;
-};
-GlintPowers glintPowers(float x) {
-    const float x2 = x * x, x5 = x2 * x2 * x;
-    const float x10 = x5 * x5, x20 = x10 * x10, x40 = x20 * x20;
-    const float x80 = x40 * x40, x160 = x80 * x80, x320 = x160 * x160;
+template <typename T> struct GlintPowers { T p350, p40; };
+template <typename T> GlintPowers<T> glintPowers(T x) {
+    const T x2 = x * x, x5 = x2 * x2 * x;
+    const T x10 = x5 * x5, x20 = x10 * x10, x40 = x20 * x20;
+    const T x80 = x40 * x40, x160 = x80 * x80, x320 = x160 * x160;
     return {x320 * x20 * x10, x40};
 }
 
@@ -81,33 +79,42 @@ Lighting::Lighting(Vec3f towardsSun, Vec3f towardsViewer)
     , viewer_(towardsViewer)
     , half_((towardsSun + towardsViewer).normalized()) {}
 
-Vec3f Lighting::surfaceColour(Vec3f n, Vec3f bumped, const SurfaceLook &look,
-                              float cloudShadow) const {
-    const float light = n.dot(sun_);
+template <typename T>
+BasicVec3<T> Lighting::surfaceColour(BasicVec3<T> n, BasicVec3<T> bumped,
+                                     const BasicSurfaceLook<T> &look, T cloudShadow) const {
+    using V = BasicVec3<T>;
+    const V towardsSun = sun_.as<T>();
+    const T light = n.dot(towardsSun);
     // The atmosphere carries a little light past the geometric terminator, reddened.
-    const float day = smoothstep(-0.10f, 0.35f, light);
-    const Vec3f sun = mix(kDusk, kWhite, smoothstep(-0.05f, 0.4f, light));
-    const float diffuse = std::max(0.0f, bumped.dot(sun_)) * 0.85f * day + 0.15f * day;
-    Vec3f ground = look.albedo * (sun * (diffuse * (1.0f - 0.35f * cloudShadow)) + kAmbient);
+    const T day = smoothstep<T>(-0.10f, 0.35f, light);
+    const V sun = mix(kDusk.as<T>(), kWhite.as<T>(), smoothstep<T>(-0.05f, 0.4f, light));
+    const T diffuse = max(T(0), bumped.dot(towardsSun)) * 0.85f * day + 0.15f * day;
+    V ground = look.albedo * (sun * (diffuse * (1.0f - 0.35f * cloudShadow)) + kAmbient.as<T>());
 
-    if (look.glint > 0 && day > 0) {
-        // Waves (in `glint`) break the glint up into a sparkle instead of a mirror's spot.
-        const GlintPowers p = glintPowers(std::max(0.0f, n.dot(half_)));
+    // Waves (in `glint`) break the glint up into a sparkle instead of a mirror's spot. Where
+    // `glint` or `day` is 0 it adds nothing; skipping it there saves the powers' tiny values.
+    if (any(look.glint > T(0)) && any(day > T(0))) {
+        const GlintPowers<T> p = glintPowers(max(T(0), n.dot(half_.as<T>())));
         ground = ground + sun * (look.glint * (0.35f * p.p350 + 0.03f * p.p40) * day);
     }
 
-    const float night = 1.0f - smoothstep(-0.18f, 0.02f, light);
-    ground = ground + kCityLight * (0.55f * look.city * night) + kNightGlow * (0.15f * night);
+    const T night = 1.0f - smoothstep<T>(-0.18f, 0.02f, light);
+    ground = ground + kCityLight.as<T>() * (0.55f * look.city * night) +
+             kNightGlow.as<T>() * (0.15f * night);
 
-    const float cloudLight = std::max(0.0f, light) * 0.9f + 0.12f * day;
-    const Vec3f cloud = kCloud * (sun * cloudLight) + kNightGlow * 0.5f;
-    Vec3f colour = mix(ground, cloud, look.cloud * 0.92f);
+    const T cloudLight = max(T(0), light) * 0.9f + 0.12f * day;
+    const V cloud = kCloud.as<T>() * (sun * cloudLight) + kNightGlow.as<T>() * T(0.5f);
+    const V colour = mix(ground, cloud, look.cloud * 0.92f);
 
     // Haze thickens towards the limb, where we look through more air.
-    const float edge = 1.0f - n.dot(viewer_);
-    const Vec3f air = kAir * (0.04f + day) + kNightGlow * 0.25f;
+    const T edge = 1.0f - n.dot(viewer_.as<T>());
+    const V air = kAir.as<T>() * (0.04f + day) + kNightGlow.as<T>() * T(0.25f);
     return mix(colour, air, clamp01(edge * edge * edge * 0.6f + 0.02f));
 }
+
+template Vec3f Lighting::surfaceColour(Vec3f, Vec3f, const SurfaceLook &, float) const;
+template BasicVec3<Lanes> Lighting::surfaceColour(BasicVec3<Lanes>, BasicVec3<Lanes>,
+                                                  const BasicSurfaceLook<Lanes> &, Lanes) const;
 
 Pixel atmosphereGlow(float r, float sunward) {
     const float t = std::max(0.0f, r - 1.0f) / float(kGlowWidthFraction);
@@ -117,10 +124,6 @@ Pixel atmosphereGlow(float r, float sunward) {
     const float falloff = std::pow(1.0f - t, 2.6f);
     const float alpha = falloff * (0.18f + 0.62f * lit);
     return {mix(kNightGlow * 3.0f, kAir * 1.1f, lit) * alpha, alpha};
-}
-
-float discCoverage(float r, float radiusPixels) {
-    return clamp01((1.0f - r) * radiusPixels + 0.5f);
 }
 
 Pixel overGlow(Vec3f planet, float coverage, const Pixel &glow) {

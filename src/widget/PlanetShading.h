@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "widget/Lanes.h"
 #include "widget/Vec3.h"
 
 // How Nerith's surface takes the light. The planet renderer of tools/assetgen shades the still
@@ -26,12 +27,13 @@ Vec3 noonLight();
 Vec3 linearFromSrgb(int r, int g, int b);
 
 // What a point of the surface shows, as the baked maps hold it.
-struct SurfaceLook {
-    Vec3f albedo;    // linear; sea, land and ice already mixed
-    float glint = 0; // the sun's glint on open water, waves included; 0 on land and ice
-    float city = 0;  // 0..1, lights on the night side
-    float cloud = 0; // 0..1
+template <typename T> struct BasicSurfaceLook {
+    BasicVec3<T> albedo; // linear; sea, land and ice already mixed
+    T glint = 0;         // the sun's glint on open water, waves included; 0 on land and ice
+    T city = 0;          // 0..1, lights on the night side
+    T cloud = 0;         // 0..1
 };
+using SurfaceLook = BasicSurfaceLook<float>;
 
 // The sun and the viewer of one picture, in the frame its normals are given in.
 class Lighting {
@@ -41,8 +43,11 @@ public:
     Vec3f viewer() const { return viewer_; }
 
     // The colour (linear) of the surface at the unit normal `n`, which its relief tilts to
-    // `bumped`; `cloudShadow` is the cloud that lies towards the sun from it.
-    Vec3f surfaceColour(Vec3f n, Vec3f bumped, const SurfaceLook &look, float cloudShadow) const;
+    // `bumped`; `cloudShadow` is the cloud that lies towards the sun from it. For one point
+    // (float) or four (Lanes).
+    template <typename T>
+    BasicVec3<T> surfaceColour(BasicVec3<T> n, BasicVec3<T> bumped, const BasicSurfaceLook<T> &look,
+                               T cloudShadow) const;
 
 private:
     Vec3f sun_, viewer_, half_;
@@ -60,7 +65,9 @@ Pixel atmosphereGlow(float r, float sunward);
 
 // How much of a pixel at distance `r` from the centre the disc covers, its radius being
 // `radiusPixels`: the anti-aliased limb.
-float discCoverage(float r, float radiusPixels);
+template <typename T> T discCoverage(T r, float radiusPixels) {
+    return clamp01((1.0f - r) * radiusPixels + 0.5f);
+}
 
 // Over the anti-aliased limb, the planet lies on top of its own glow.
 Pixel overGlow(Vec3f planet, float coverage, const Pixel &glow);

@@ -26,36 +26,61 @@ public:
     // poles.
     class Spot {
     public:
+        Spot() = default;
         Spot(const SurfaceMaps &maps, float u, float v);
 
     private:
         friend class SurfaceMaps;
-        std::size_t topLeft_, topRight_, belowLeft_, belowRight_;
-        std::uint32_t across_, down_; // of 256
+        // The left texel of the row above and of the row below; the right one follows each.
+        std::size_t top_ = 0, below_ = 0;
+        std::uint32_t across_ = 0, down_ = 0; // of 256
     };
 
-    // The texels at a spot, filtered between the four nearest: 0xAARRGGBB with the channels of
-    // SurfaceMapFormat.h.
-    std::uint32_t ground(const Spot &spot) const { return filtered(groundTexels_, spot); }
-    std::uint32_t relief(const Spot &spot) const { return filtered(reliefTexels_, spot); }
+    // What the two maps hold at a spot, filtered between the four nearest texels: 0xAARRGGBB
+    // each, with the channels of SurfaceMapFormat.h.
+    struct Texel {
+        std::uint32_t ground, relief;
+    };
+    Texel at(const Spot &spot) const;
     // The clouds (0..255) at a spot, filtered, and at the texel nearest to (u, v). They are
     // read where they have drifted to, apart from the rest, so they are kept apart too.
     int cloud(const Spot &spot) const;
     int nearestCloud(float u, float v) const;
 
+    // Four points at once: what four Spots and their lookups give, in fewer steps. u and v are
+    // four each; the lookups write four each.
+    class Spots {
+    public:
+        Spots() = default;
+        Spots(const SurfaceMaps &maps, const float *u, const float *v);
+
+    private:
+        friend class SurfaceMaps;
+#if defined(__SSE2__)
+        std::uint32_t top_[4] = {}, below_[4] = {}, across_[4] = {}, down_[4] = {};
+#else
+        Spot one_[4];
+#endif
+    };
+    void at(const Spots &spots, std::uint32_t *ground, std::uint32_t *relief) const;
+    void cloud(const Spots &spots, std::uint32_t *out) const;
+    // Asks for what at() and cloud() will read, ahead of reading it.
+    void prefetch(const Spots &spots, const Spots &cloudSpots) const;
+
     // The bytes held, for the memory budget.
     qsizetype bytes() const {
-        return ground_.sizeInBytes() + relief_.sizeInBytes() + qsizetype(clouds_.size());
+        return qsizetype(texels_.size() * sizeof(texels_[0]) + clouds_.size());
     }
 
 private:
-    SurfaceMaps(QImage ground, QImage relief);
-    static std::uint32_t filtered(const std::uint32_t *texels, const Spot &spot);
+    SurfaceMaps(const QImage &ground, const QImage &relief);
 
-    QImage ground_, relief_;
-    const std::uint32_t *groundTexels_, *reliefTexels_;
-    std::vector<std::uint8_t> clouds_;
+    // A texel of both maps, the ground in the low half. Each row ends with a copy of its first
+    // texel, so that the right neighbour of any texel follows it, even across the antimeridian.
+    std::vector<std::uint64_t> texels_;
+    std::vector<std::uint8_t> clouds_; // laid out alike
     int width_, height_;
+    std::size_t stride_;
 };
 
 inline SurfaceMaps::Spot::Spot(const SurfaceMaps &maps, float u, float v) {
@@ -67,41 +92,43 @@ inline SurfaceMaps::Spot::Spot(const SurfaceMaps &maps, float u, float v) {
     const int x0 = int(x), y0 = int(y);
     across_ = std::uint32_t((x - float(x0)) * 256.0f);
     down_ = std::uint32_t((y - float(y0)) * 256.0f);
-    const std::size_t left = std::size_t(x0 & (w - 1)), right = std::size_t((x0 + 1) & (w - 1));
-    const std::size_t top = std::size_t(y0) * std::size_t(w);
-    const std::size_t below = std::size_t(std::min(y0 + 1, h - 1)) * std::size_t(w);
-    topLeft_ = top + left, topRight_ = top + right;
-    belowLeft_ = below + left, belowRight_ = below + right;
+    const std::size_t left = std::size_t(x0 & (w - 1));
+    top_ = std::size_t(y0) * maps.stride_ + left;
+    below_ = std::size_t(std::min(y0 + 1, h - 1)) * maps.stride_ + left;
 }
 
 namespace detail {
-// The four bytes of `a` and `b` mixed, `f` of 256 towards `b`: two channels at a time.
-inline std::uint32_t mixTexels(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
-    const std::uint32_t g = 256 - f;
-    const std::uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
-    const std::uint32_t ag =
-        (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+// The eight bytes of `a` and `b` mixed, `f` of 256 towards `b`: four channels at a time, each
+// product in a 16-bit field of its own.
+inline std::uint64_t mixTexels(std::uint64_t a, std::uint64_t b, std::uint64_t f) {
+    constexpr std::uint64_t kLow = 0x00FF00FF00FF00FFull;
+    const std::uint64_t g = 256 - f;
+    const std::uint64_t rb = (((a & kLow) * g + (b & kLow) * f) >> 8) & kLow;
+    const std::uint64_t ag = (((a >> 8) & kLow) * g + ((b >> 8) & kLow) * f) & ~kLow;
     return rb | ag;
 }
 } // namespace detail
 
-inline std::uint32_t SurfaceMaps::filtered(const std::uint32_t *texels, const Spot &s) {
+inline SurfaceMaps::Texel SurfaceMaps::at(const Spot &s) const {
     using detail::mixTexels;
-    return mixTexels(mixTexels(texels[s.topLeft_], texels[s.topRight_], s.across_),
-                     mixTexels(texels[s.belowLeft_], texels[s.belowRight_], s.across_), s.down_);
+    const std::uint64_t *t = texels_.data();
+    const std::uint64_t both =
+        mixTexels(mixTexels(t[s.top_], t[s.top_ + 1], s.across_),
+                  mixTexels(t[s.below_], t[s.below_ + 1], s.across_), s.down_);
+    return {std::uint32_t(both), std::uint32_t(both >> 32)};
 }
 
 inline int SurfaceMaps::cloud(const Spot &s) const {
     const std::uint8_t *c = clouds_.data();
-    const std::uint32_t top = c[s.topLeft_] * (256 - s.across_) + c[s.topRight_] * s.across_;
-    const std::uint32_t below = c[s.belowLeft_] * (256 - s.across_) + c[s.belowRight_] * s.across_;
+    const std::uint32_t top = c[s.top_] * (256 - s.across_) + c[s.top_ + 1] * s.across_;
+    const std::uint32_t below = c[s.below_] * (256 - s.across_) + c[s.below_ + 1] * s.across_;
     return int((top * (256 - s.down_) + below * s.down_) >> 16);
 }
 
 inline int SurfaceMaps::nearestCloud(float u, float v) const {
     const int x = int((u + 2.0f) * float(width_)) & (width_ - 1);
     const int y = std::clamp(int(v * float(height_)), 0, height_ - 1);
-    return clouds_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+    return clouds_[std::size_t(y) * stride_ + std::size_t(x)];
 }
 
 } // namespace nerith

@@ -6,7 +6,8 @@
 namespace nerith::planet {
 
 // Just enough vector arithmetic for shading a sphere and mixing colours: in double where the
-// pictures are baked, in float where the living planet is shaded for every pixel.
+// pictures are baked, in float or four floats at once (Lanes.h) where the living planet is
+// shaded for every pixel.
 template <typename T> struct BasicVec3 {
     T x = 0, y = 0, z = 0;
 
@@ -18,7 +19,10 @@ template <typename T> struct BasicVec3 {
     BasicVec3 cross(BasicVec3 o) const {
         return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x};
     }
-    T length() const { return std::sqrt(dot(*this)); }
+    T length() const {
+        using std::sqrt;
+        return sqrt(dot(*this));
+    }
     BasicVec3 normalized() const { return *this * (T(1) / length()); }
     template <typename U> BasicVec3<U> as() const { return {U(x), U(y), U(z)}; }
 };
@@ -31,7 +35,9 @@ template <typename T> BasicVec3<T> mix(BasicVec3<T> a, BasicVec3<T> b, T t) {
 }
 
 template <typename T> T clamp01(T v) {
-    return std::clamp(v, T(0), T(1));
+    using std::max;
+    using std::min;
+    return min(max(v, T(0)), T(1));
 }
 
 // Edges are constants almost everywhere: the reciprocal then costs nothing, a division would.

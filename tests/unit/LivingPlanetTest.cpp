@@ -165,7 +165,7 @@ protected:
             return qRgba(x % 256, y, x / 256 * 200, x % 2 ? 0 : 255);
         }));
         ASSERT_TRUE(write(maps::reliefFile(kWidth),
-                          [](int x, int y) { return qRgba(255 - y, x % 256, 7, 9); }));
+                          [](int x, int y) { return qRgba(255 - y, x % 256, 7, (x + y) % 256); }));
     }
     bool write(const std::string &name, const std::function<QRgb(int, int)> &texel) const {
         QImage planes(kWidth, kHeight * 4, QImage::Format_Grayscale8);
@@ -197,36 +197,53 @@ TEST_F(MapLookup, ATexelsCentreGivesItselfAndBetweenThemTheyMix) {
         std::pair<float, float> uv;
         QRgb ground, relief;
     } cases[] = {
-        {"centre", centre(10, 20), qRgba(10, 20, 0, 255), qRgba(235, 10, 7, 9)},
-        {"odd texel, alpha 0", centre(301, 100), qRgba(45, 100, 200, 0), qRgba(155, 45, 7, 9)},
+        {"centre", centre(10, 20), qRgba(10, 20, 0, 255), qRgba(235, 10, 7, 30)},
+        {"odd texel, alpha 0", centre(301, 100), qRgba(45, 100, 200, 0), qRgba(155, 45, 7, 145)},
         {"halfway across",
          {11.0f / kWidth, 20.5f / kHeight},
          qRgba(10, 20, 0, 127),
-         qRgba(235, 10, 7, 9)},
+         qRgba(235, 10, 7, 30)},
         {"halfway down",
          {10.5f / kWidth, 21.0f / kHeight},
          qRgba(10, 20, 0, 255),
-         qRgba(234, 10, 7, 9)},
+         qRgba(234, 10, 7, 30)},
         // Across the antimeridian the last column mixes with the first.
-        {"wrapping", {0.0f, 20.5f / kHeight}, qRgba(127, 20, 100, 127), qRgba(235, 127, 7, 9)},
+        {"wrapping", {0.0f, 20.5f / kHeight}, qRgba(127, 20, 100, 127), qRgba(235, 127, 7, 19)},
         {"a turn on",
          {1 + 10.5f / kWidth, 20.5f / kHeight},
          qRgba(10, 20, 0, 255),
-         qRgba(235, 10, 7, 9)},
+         qRgba(235, 10, 7, 30)},
         // Past a pole the row at the pole stands.
         {"above the north pole",
          {10.5f / kWidth, -0.01f},
          qRgba(10, 0, 0, 255),
-         qRgba(255, 10, 7, 9)},
+         qRgba(255, 10, 7, 10)},
         {"below the south pole",
          {10.5f / kWidth, 1.01f},
          qRgba(10, 255, 0, 255),
          qRgba(0, 10, 7, 9)},
     };
     for (const auto &c : cases) {
-        const SurfaceMaps::Spot spot = at(c.uv);
-        EXPECT_EQ(maps->ground(spot), c.ground) << c.name << std::hex << " " << maps->ground(spot);
-        EXPECT_EQ(maps->relief(spot), c.relief) << c.name << std::hex << " " << maps->relief(spot);
+        const SurfaceMaps::Texel texel = maps->at(at(c.uv));
+        EXPECT_EQ(texel.ground, c.ground) << c.name << std::hex << " " << texel.ground;
+        EXPECT_EQ(texel.relief, c.relief) << c.name << std::hex << " " << texel.relief;
+    }
+    // Four points at a time find what one at a time finds, in whichever lane they stand.
+    constexpr int kCases = int(std::size(cases));
+    for (int first = 0; first < kCases; ++first) {
+        float u[4], v[4];
+        for (int k = 0; k < 4; ++k)
+            std::tie(u[k], v[k]) = cases[(first + k) % kCases].uv;
+        std::uint32_t ground[4], relief[4], cloud[4];
+        const SurfaceMaps::Spots spots(*maps, u, v);
+        maps->at(spots, ground, relief);
+        maps->cloud(spots, cloud);
+        for (int k = 0; k < 4; ++k) {
+            const auto &c = cases[(first + k) % kCases];
+            EXPECT_EQ(ground[k], c.ground) << c.name << " in lane " << k;
+            EXPECT_EQ(relief[k], c.relief) << c.name << " in lane " << k;
+            EXPECT_EQ(int(cloud[k]), maps->cloud(at(c.uv))) << c.name << " in lane " << k;
+        }
     }
 }
 
