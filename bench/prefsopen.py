@@ -2,10 +2,12 @@
 """The preferences window's cost: the widget starts on a private X desktop (Xvfb, openbox,
 picom) without it; the menu's "Widget Preferences" opens it, and the script times the command
 (the Return that chooses it) to the window painted on the screen, then reads the private memory
-before opening, with the window open and after closing it, then after opening and closing it a
-second time. Each round starts the widget afresh, so every first opening is a first one. Prints
-medians beside the budget: 150 ms to the painted window, and closing gives back most of what
-opening took; the second opening shows how much of what stays is used again.
+before the menu, with the menu shown, with the window open and after closing it, then after
+opening and closing it a second time. Each round starts the widget afresh, so every first opening
+is a first one. Prints medians beside the budget: 150 ms to the painted window, and closing gives
+back most of what opening took from the command on. The menu's first showing is told apart: the
+first text laid out loads the system's fonts for all text to come, and the menu keeps them. The
+second opening shows how much of what stays is used again.
 
 Environment: NERITH_BIN (default build/nerith), NERITH_ROUNDS (5).
 """
@@ -38,8 +40,10 @@ BUDGET_MS = 150
 
 
 def open_and_close(desktop, nerith):
-    """(ms from the command to the painted window, private dirty KiB open, KiB closed)."""
+    """(private dirty KiB with the menu shown, ms from the command to the painted window, KiB
+    open, KiB closed)."""
     open_menu(desktop, nerith, ON_PLANET)
+    shown = settled_memory(nerith.proc.pid)["dirty"]
     desktop.xdotool("key", *(["Down"] * PREFERENCES))
     desktop.xdotool("key", "Return")
     start = time.perf_counter()
@@ -49,7 +53,7 @@ def open_and_close(desktop, nerith):
     opened = settled_memory(nerith.proc.pid)["dirty"]
     desktop.xdotool("key", "Escape")
     wait_for(lambda: desktop.pixel(*WATCHED) != DARK_SHADE, 10, what="the window closed")
-    return took_ms, opened, settled_memory(nerith.proc.pid)["dirty"]
+    return shown, took_ms, opened, settled_memory(nerith.proc.pid)["dirty"]
 
 
 def one_round(desktop, binary, root):
@@ -73,20 +77,23 @@ def main():
     with tempfile.TemporaryDirectory() as root, Desktop(os.path.join(root, "logs")) as desktop:
         for n in range(rounds):
             results.append(one_round(desktop, binary, Path(root) / f"run{n}"))
-            before, (took, opened, closed), (again, reopened, reclosed) = results[-1]
+            before, (shown, took, opened, closed), (_, again, reopened, reclosed) = results[-1]
             print(f"  round {n + 1}: painted {took:.1f} ms after the command ({again:.1f} ms the "
-                  f"second time); private dirty {before} KiB, {opened} KiB open, {closed} KiB "
-                  f"closed, {reopened} KiB open again, {reclosed} KiB closed again", flush=True)
-    took = statistics.median(r[1][0] for r in results)
-    cost = statistics.median(r[1][1] - r[0] for r in results)
-    back = statistics.median(r[1][1] - r[1][2] for r in results)
-    again = statistics.median(r[2][1] - r[1][2] for r in results)
+                  f"second time); private dirty {before} KiB, {shown} KiB with the menu shown, "
+                  f"{opened} KiB open, {closed} KiB closed, {reopened} KiB open again, {reclosed} "
+                  f"KiB closed again", flush=True)
+    took = statistics.median(r[1][1] for r in results)
+    menu = statistics.median(r[1][0] - r[0] for r in results)
+    cost = statistics.median(r[1][2] - r[1][0] for r in results)
+    back = statistics.median(r[1][2] - r[1][3] for r in results)
+    again = statistics.median(r[2][2] - r[1][3] for r in results)
     ok_time = took <= BUDGET_MS
     ok_back = back >= cost / 2
     print(f"first opening: {took:.1f} ms to the painted window "
           f"({'within' if ok_time else 'OVER'} the budget of {BUDGET_MS} ms)")
-    print(f"memory: opening took {cost} KiB of private dirty memory, closing gave back {back} KiB "
-          f"({'most' if ok_back else 'NOT most'} of it); opening again took {again} KiB more")
+    print(f"memory: the menu's first showing took {menu} KiB of private dirty memory (the fonts "
+          f"for all text, which it keeps); opening took {cost} KiB more, closing gave back {back} "
+          f"KiB ({'most' if ok_back else 'NOT most'} of it); opening again took {again} KiB more")
     return 0 if ok_time and ok_back else 1
 
 

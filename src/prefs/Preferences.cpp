@@ -44,6 +44,10 @@ planetPrefs &Preferences::load() {
         connect(window_.get(), &planetPrefs::closeRequested, this, &Preferences::unload);
         connect(window_.get(), &planetPrefs::reloadRequested, this, &Preferences::reload);
         connect(window_.get(), &planetPrefs::saved, this, &Preferences::saved);
+        // Given back once the window is deleted, later than its unloading: only then is it free.
+        connect(
+            window_.get(), &QObject::destroyed, this, [this] { context_.services.releaseMemory(); },
+            Qt::QueuedConnection);
         window_->Form_Load();
     }
     return *window_;

@@ -3,7 +3,10 @@
 #include <QDir>
 
 #ifdef Q_OS_WIN
+#include <malloc.h>
 #include <qt_windows.h>
+#elif defined(__GLIBC__)
+#include <malloc.h>
 #endif
 
 namespace nerith::platform {
@@ -52,6 +55,10 @@ QString startWithSystemTooltip() {
 }
 void preferPlaceableWindows() {}
 
+void returnFreeHeap() {
+    _heapmin();
+}
+
 void keepAtBottom(const QByteArray &eventType, void *message) {
     if (eventType != "windows_generic_MSG")
         return;
@@ -91,6 +98,13 @@ QString startWithSystemTooltip() {
 void preferPlaceableWindows() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+void returnFreeHeap() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    // Other C libraries give large free blocks back by themselves.
 }
 
 void keepAtBottom(const QByteArray &, void *) {

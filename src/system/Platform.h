@@ -38,6 +38,10 @@ QString startWithSystemTooltip();
 // for XWayland, since Wayland does not let a client place its own window.
 void preferPlaceableWindows();
 
+// Gives the heap's free pages back to the system. The C library keeps freed memory for reuse,
+// so that a peak of use (a window shown and closed) would stay with the process.
+void returnFreeHeap();
+
 // For a window kept below all others: answers the native message that would raise it (a
 // click, "show desktop") by keeping it at the bottom. Other messages pass untouched.
 void keepAtBottom(const QByteArray &eventType, void *message);

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -146,6 +148,15 @@ QList<QRect> QtSystemServices::screenGeometries() {
 
 QList<QRect> QtSystemServices::workAreas() {
     return eachScreen(&QScreen::availableGeometry);
+}
+
+// Qt keeps every font engine it has made, with its glyphs and shaping tables, until they add up
+// to megabytes, and the style's pictures too; dropped, they are made again when something is next
+// drawn. They sit among the window's freed memory: only without them can most of it go back.
+void QtSystemServices::releaseMemory() {
+    QFont::cleanup();
+    QPixmapCache::clear();
+    platform::returnFreeHeap();
 }
 
 } // namespace nerith

@@ -37,6 +37,7 @@ public:
     // The start-with-the-session entry (QtStartup.cpp).
     bool savestring(const QString &name, const QString &program, bool on) override;
     WindowSystem &windowSystem() override { return windowSystem_; }
+    void releaseMemory() override;
 
 private:
 #ifndef Q_OS_WIN

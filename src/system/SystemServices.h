@@ -106,6 +106,10 @@ public:
 
     // What the widget's windows need of the window system beyond Qt.
     virtual WindowSystem &windowSystem() = 0;
+
+    // Gives back the memory a closed window leaves behind: the fonts and pictures cached for
+    // drawing it, made again when something is drawn with them, and the freed heap.
+    virtual void releaseMemory() = 0;
 };
 
 } // namespace nerith

@@ -111,6 +111,13 @@ public:
     }
     WindowSystem &windowSystem() override { return windowSystemFake; }
     FakeWindowSystem windowSystemFake;
+    int memoryReleases = 0;
+    std::function<void()> onReleaseMemory; // runs at each release, after the count
+    void releaseMemory() override {
+        ++memoryReleases;
+        if (onReleaseMemory)
+            onReleaseMemory();
+    }
     bool themeActive() override { return themeIsActive; }
     quint32 buttonFaceColour() override { return buttonFace; }
     QString openFileName(const OpenFileRequest &request) override {

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QPointer>
 #include <QScrollArea>
 
 #include "PrefsFixture.h"
@@ -195,6 +196,20 @@ TEST_F(PrefsPosition, ClosingItFromItsTitleBarUnloadsIt) {
     // Opened again, it is loaded afresh where it was left.
     app->preferences().makeProgramPreferencesAvailable();
     EXPECT_EQ(prefs().position().Left(), 900);
+}
+
+// What the window used is given back only once it is deleted: before, its memory is not free.
+TEST_F(PrefsPosition, ClosingGivesTheMemoryBackOnceTheWindowIsDeleted) {
+    startWith();
+    app->preferences().makeProgramPreferencesAvailable();
+    const QPointer<planetPrefs> window = app->preferences().window();
+    bool deletedFirst = false;
+    fake.onReleaseMemory = [&] { deletedFirst = window.isNull(); };
+    prefs().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(fake.memoryReleases, 1);
+    EXPECT_TRUE(deletedFirst);
 }
 
 TEST(KeptInArea, BringsTheWholeFrameIntoTheAreaThatHoldsMostOfIt) {
