@@ -35,7 +35,46 @@ xcb_connection_t *x11Connection() {
 
 template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
+// The atoms spoken of here. They are asked for together the first time one is wanted, and
+// kept: one round trip to the X server at start instead of one for each, and none for each
+// event.
+constexpr const char *kAtomNames[] = {
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_STATE_STICKY",
+    "_NET_WM_STATE_DEMANDS_ATTENTION",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_NET_WM_NAME",
+    "UTF8_STRING",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_DOCK",
+    "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE",
+    "_NET_WM_WINDOW_TYPE_NORMAL",
+    "_NET_WM_DESKTOP",
+    "_NET_SHOWING_DESKTOP",
+};
+
 xcb_atom_t atom(xcb_connection_t *c, const char *name) {
+    constexpr std::size_t kCount = std::size(kAtomNames);
+    // Only the interface thread speaks to the X server here.
+    static xcb_connection_t *internedFor = nullptr;
+    static std::array<xcb_atom_t, kCount> atoms{};
+    if (internedFor != c) {
+        std::array<xcb_intern_atom_cookie_t, kCount> cookies{};
+        for (std::size_t i = 0; i < kCount; ++i)
+            cookies[i] = xcb_intern_atom(c, 0, uint16_t(qstrlen(kAtomNames[i])), kAtomNames[i]);
+        for (std::size_t i = 0; i < kCount; ++i) {
+            const Reply<xcb_intern_atom_reply_t> reply(
+                xcb_intern_atom_reply(c, cookies[i], nullptr), &std::free);
+            atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        }
+        internedFor = c;
+    }
+    const auto *known = std::find_if(std::begin(kAtomNames), std::end(kAtomNames),
+                                     [name](const char *n) { return std::strcmp(n, name) == 0; });
+    if (known != std::end(kAtomNames))
+        return atoms[std::size_t(known - std::begin(kAtomNames))];
     const Reply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr),
         &std::free);

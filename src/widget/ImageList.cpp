@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QBitmap>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include "system/ErrorTrap.h"
@@ -10,8 +11,8 @@
 namespace nerith {
 
 namespace {
-AppError pictureError(const QImageReader &reader, const QString &path) {
-    if (reader.error() == QImageReader::FileNotFoundError)
+AppError pictureError(bool found, const QString &path) {
+    if (!found)
         return AppError(AppError::kFileNotFound, QStringLiteral("File not found: %1").arg(path));
     return AppError(AppError::kInvalidPicture, QStringLiteral("Invalid picture: %1").arg(path));
 }
@@ -19,13 +20,26 @@ AppError pictureError(const QImageReader &reader, const QString &path) {
 bool holds(QSize have, QSize want) {
     return have.width() >= want.width() && have.height() >= want.height();
 }
+
+// Reads a file as the kind its name says; false when there is no such file. Left to guess, Qt
+// would load every image plugin it has at the program's start to ask each, though the
+// program's own pictures are PNG, which Qt reads without a plugin.
+bool readAsNamed(QImageReader &reader, const QString &path) {
+    if (!QFileInfo(path).isFile())
+        return false;
+    reader.setFileName(path);
+    reader.setFormat(QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return true;
+}
 } // namespace
 
 QImage readPicture(const QString &path) {
-    QImageReader reader(path);
-    QImage image = reader.read();
+    QImageReader reader;
+    const bool found = readAsNamed(reader, path);
+    QImage image = found ? reader.read() : QImage();
     if (image.isNull())
-        throw pictureError(reader, path);
+        throw pictureError(found, path);
     return image;
 }
 
@@ -34,7 +48,8 @@ QString sharperTwin(const QString &path) {
     if (dot <= 0)
         return {};
     const QString twin = path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
-    return QImageReader(twin).canRead() ? twin : QString();
+    QImageReader reader;
+    return readAsNamed(reader, twin) && reader.canRead() ? twin : QString();
 }
 
 ImageList::ImageList() = default;
@@ -59,16 +74,17 @@ ImageList::Decoded ImageList::decodeFile(const QString &path) {
 }
 
 void ImageList::addFile(const QString &key, const QString &path, const Options &options) {
-    QImageReader reader(path);
-    if (!reader.canRead())
-        throw pictureError(reader, path);
+    QImageReader reader;
+    const bool found = readAsNamed(reader, path);
+    if (!found || !reader.canRead())
+        throw pictureError(found, path);
     Entry e;
     e.ownSize = reader.size();
     e.fallback = options.fallback;
     e.sources.append({path, e.ownSize, {}, {}, false});
     for (const QString &other : options.otherSizes) {
-        QImageReader otherReader(other);
-        if (otherReader.canRead())
+        QImageReader otherReader;
+        if (readAsNamed(otherReader, other) && otherReader.canRead())
             e.sources.append({other, otherReader.size(), {}, {}, false});
     }
     std::sort(e.sources.begin(), e.sources.end(),

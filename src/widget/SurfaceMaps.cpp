@@ -2,14 +2,13 @@
 
 #include <bit>
 
-#include <QImageReader>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
 
 #include "system/ErrorTrap.h"
+#include "widget/ImageList.h"
 #include "widget/SurfaceMapFormat.h"
 
 namespace nerith {
@@ -18,13 +17,7 @@ namespace {
 
 // The map of `width` from a file of its planes (see SurfaceMapFormat.h), as 32-bit texels.
 QImage readMap(const QString &path, int width) {
-    QImageReader reader(path);
-    const QImage planes = reader.read().convertToFormat(QImage::Format_Grayscale8);
-    if (planes.isNull()) {
-        if (reader.error() == QImageReader::FileNotFoundError)
-            throw AppError(AppError::kFileNotFound, QStringLiteral("File not found: %1").arg(path));
-        throw AppError(AppError::kInvalidPicture, QStringLiteral("Invalid picture: %1").arg(path));
-    }
+    const QImage planes = readPicture(path).convertToFormat(QImage::Format_Grayscale8);
     const int height = width / 2;
     const int count = int(std::size(planet::maps::kPlaneShifts));
     if (planes.size() != QSize(width, height * count))

@@ -1,6 +1,7 @@
 #include "widget/cfMain.h"
 
 #include <QIcon>
+#include <QPixmap>
 #include <QToolTip>
 
 #include "settings/NumericValue.h"
@@ -8,6 +9,7 @@
 #include "system/ErrorTrap.h"
 #include "system/ShellCommand.h"
 #include "system/SystemServices.h"
+#include "widget/ImageList.h"
 #include "widget/WidgetContext.h"
 #include "widget/WidgetForm.h"
 #include "widget/cwAbout.h"
@@ -31,9 +33,14 @@ QIcon windowIcon(const QString &programFolder) {
     if (icon.isNull() || madeFrom != programFolder) {
         icon = QIcon();
         madeFrom = programFolder;
-        for (const int size : {16, 32, 48, 64})
-            icon.addFile(programFolder + QStringLiteral("/resources/images/icon-%1.png").arg(size),
-                         QSize(size, size));
+        for (const int size : {16, 32, 48, 64}) {
+            try {
+                icon.addPixmap(QPixmap::fromImage(readPicture(
+                    programFolder + QStringLiteral("/resources/images/icon-%1.png").arg(size))));
+            } catch (const AppError &) {
+                // A size that cannot be read is left out; the window system scales another.
+            }
+        }
     }
     return icon;
 }
