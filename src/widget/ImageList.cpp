@@ -25,10 +25,11 @@ bool holds(QSize have, QSize want) {
 // would load every image plugin it has at the program's start to ask each, though the
 // program's own pictures are PNG, which Qt reads without a plugin.
 bool readAsNamed(QImageReader &reader, const QString &path) {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo file(path);
+    if (!file.isFile())
         return false;
     reader.setFileName(path);
-    reader.setFormat(QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setFormat(file.suffix().toLower().toLatin1());
     reader.setAutoDetectImageFormat(false);
     return true;
 }

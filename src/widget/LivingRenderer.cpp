@@ -34,8 +34,6 @@ template <typename T> T fastAtan2(T y, T x) {
     return select(y < T(0), -r, r);
 }
 
-template <typename T> struct BasicMapPoint { T u, v; };
-
 template <typename T> BasicMapPoint<T> mapPointOf(BasicVec3<T> p) {
     const T across = sqrt(p.x * p.x + p.z * p.z);
     return {fastAtan2(p.z, p.x) * kTurnsPerRadian + 0.5f,
@@ -259,8 +257,7 @@ Found<Lanes> Frame::find(const Reading<Lanes> &at, const SurfaceMaps::Spots &spo
 } // namespace
 
 MapPoint planet::mapPoint(Vec3f p) {
-    const BasicMapPoint<float> at = mapPointOf(p);
-    return {at.u, at.v};
+    return mapPointOf(p);
 }
 
 QImage renderLivingPlanet(const SurfaceMaps &maps, int side, QTime time) {

@@ -16,9 +16,8 @@ QImage renderLivingPlanet(const SurfaceMaps &maps, int side, QTime time);
 
 namespace planet {
 // Where a point of the unit sphere in body space lies on the maps: u across, v down, 0..1.
-struct MapPoint {
-    float u, v;
-};
+template <typename T> struct BasicMapPoint { T u, v; };
+using MapPoint = BasicMapPoint<float>;
 MapPoint mapPoint(Vec3f body);
 } // namespace planet
 
