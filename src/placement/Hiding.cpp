@@ -1,11 +1,24 @@
 #include "placement/Hiding.h"
 
+#include <QDateTime>
+
 #include "placement/Placement.h"
 #include "settings/SettingsStore.h"
+#include "system/SystemServices.h"
 #include "widget/WidgetContext.h"
 #include "widget/cwPlanet.h"
 
 namespace nerith {
+
+namespace {
+// Some file systems keep times to two seconds: two writes of the same size within one such step
+// leave the same stamp, so a file changed more recently than this is not yet taken as unchanged.
+constexpr qint64 kSettledNs = 2'000'000'000;
+
+bool settled(const FileStamp &stamp) {
+    return stamp.modifiedNs < QDateTime::currentMSecsSinceEpoch() * 1'000'000 - kSettledNs;
+}
+} // namespace
 
 void Placement::setHidingTime() {
     // Matched as text: an unknown choice leaves the minutes as they are.
@@ -41,12 +54,22 @@ void Placement::revealWidget() {
 void Placement::settingsTimer_Timer() {
     SettingsStore &store = context_.store;
     const auto isRequest = [](const QString &value) { return value == u"true"; };
+    // Another copy's write or `nerith unhide` changes the file's stamp: while it stays as it was
+    // when the file held no request, the idle tick has nothing to read. The stamp is taken
+    // before the read, so that a write in between is read again at the next tick.
+    const FileStamp stamp = context_.services.fileStamp(store.file());
+    if (stamp == settingsWithoutRequest_)
+        return;
+    settingsWithoutRequest_.reset();
     // A plain read first keeps the idle tick free of the lock. A request is then read again
     // and removed under the file's lock, so that none is lost between the read and the removal
     // and only one running copy takes it.
     store.setValue(&Settings::unhide, store.read(&Settings::unhide));
-    if (!isRequest(store.value(&Settings::unhide)))
+    if (!isRequest(store.value(&Settings::unhide))) {
+        if (settled(stamp))
+            settingsWithoutRequest_ = stamp;
         return;
+    }
     store.update([&](const SettingsStore::Reader &now) {
         store.setValue(&Settings::unhide, now(&Settings::unhide));
         using Writes = QList<std::pair<SettingField, std::optional<QString>>>;

@@ -14,6 +14,7 @@ void Placement::reset() {
     aspectRatio_.clear();
     minutesToHide_ = 0;
     revealWidgetTimerCount_ = 0;
+    settingsWithoutRequest_.reset();
 }
 
 WidgetForm *Placement::form() const {

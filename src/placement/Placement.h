@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QString>
 
 #include "placement/ScreenGeometry.h"
 #include "placement/TimerHost.h"
+#include "system/FileStamp.h"
 
 namespace nerith {
 
@@ -70,6 +72,8 @@ private:
     QString aspectRatio_;
     int minutesToHide_ = 0;
     int revealWidgetTimerCount_ = 0;
+    // The settings file as it was when it last held no request to unhide.
+    std::optional<FileStamp> settingsWithoutRequest_;
     std::unique_ptr<TimerHost> frmTimer_;
 };
 

@@ -116,6 +116,10 @@ QString QtSystemServices::createEmptyFile(const QString &path) {
     return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ? QString() : file.errorString();
 }
 
+FileStamp QtSystemServices::fileStamp(const QString &path) {
+    return nerith::fileStamp(path);
+}
+
 QSize QtSystemServices::primaryScreenSize() {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize();

@@ -24,6 +24,7 @@ public:
     QString environmentVariable(const QString &name) override;
     QString homeFolder() override;
     QString createEmptyFile(const QString &path) override;
+    FileStamp fileStamp(const QString &path) override;
     QSize primaryScreenSize() override;
     QPointF logicalDotsPerInch() override;
     QList<QRect> screenGeometries() override;

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "system/FileStamp.h"
+
 namespace nerith {
 
 class WindowSystem;
@@ -75,6 +77,8 @@ public:
 
     // Makes an empty file where none is; the reason when it cannot, else empty text.
     virtual QString createEmptyFile(const QString &path) = 0;
+    // What the file system tells of a file without opening it (see FileStamp).
+    virtual FileStamp fileStamp(const QString &path) = 0;
 
     // The primary screen in device-independent pixels, and its logical dots per inch.
     virtual QSize primaryScreenSize() = 0;

@@ -91,6 +91,8 @@ public:
         return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ? QString()
                                                                     : file.errorString();
     }
+    // Real too: the settings file whose changes it tells is a real one.
+    FileStamp fileStamp(const QString &path) override { return nerith::fileStamp(path); }
     QSize primaryScreenSize() override { return screenSize; }
     QPointF logicalDotsPerInch() override { return dpi; }
     QList<QRect> screenGeometries() override {

@@ -12,6 +12,26 @@ using nerith::test::AppFixture;
 
 using PlacementTest = AppFixture;
 
+namespace {
+
+// Writes `bytes` as the whole of `path`, in place or as a new file renamed into its place, and
+// gives the file `time`.
+void rewriteFile(const QString &path, const QByteArray &bytes, const QDateTime &time,
+                 bool byRename) {
+    QFile f(byRename ? path + QStringLiteral(".new") : path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    ASSERT_TRUE(f.flush());
+    ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+    f.close();
+    // The new file was made while the old one still existed: it has a number of its own.
+    if (byRename) {
+        ASSERT_TRUE(QFile::remove(path) && f.rename(path));
+    }
+}
+
+} // namespace
+
 TEST(KeptOnScreen, OneScreenUsesTheMarginsOfTheRule) {
     const QList<QRect> screen = {QRect(0, 0, 1920, 1080)};
     const struct {
@@ -193,6 +213,32 @@ TEST_F(PlacementTest, UnhideRequests) {
         // A request does not end the timed hide's own count.
         EXPECT_TRUE(a.frmTimer()->revealWidgetTimer.isActive());
         EXPECT_EQ(fileValue(QStringLiteral("widgetHidden")), u"1");
+    }
+}
+
+TEST_F(PlacementTest, TheSettingsTickReadsTheFileOnceItsStampChanged) {
+    const QDateTime now = QDateTime::currentDateTimeUtc(), hourAgo = now.addSecs(-3600);
+    const struct {
+        const char *change;
+        QDateTime before, after; // the file's time at the first tick and at the second
+        bool byRename, seen;
+    } cases[] = {
+        // Nothing tells this change apart: it shows that an unchanged stamp spares the read.
+        {"rewritten in place, its size and time kept", hourAgo, hourAgo, false, false},
+        {"rewritten in place, its time moved", hourAgo, hourAgo.addSecs(1), false, true},
+        {"another file renamed into its place", hourAgo, hourAgo, true, true},
+        {"changed within the last seconds", now, now, false, true},
+    };
+    for (const auto &c : cases) {
+        writeSettings({"firstTimeRun=false"});
+        App &a = start();
+        a.placement().hideWidget();
+        const QByteArray kept = settingsBytes();
+        rewriteFile(settingsPath(), kept + "unhide=none\r\n", c.before, false);
+        a.placement().settingsTimer_Timer();
+        rewriteFile(settingsPath(), kept + "unhide=true\r\n", c.after, c.byRename);
+        a.placement().settingsTimer_Timer();
+        EXPECT_EQ(!a.planetWidget()->Hidden(), c.seen) << c.change;
     }
 }
 
