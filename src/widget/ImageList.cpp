@@ -1,6 +1,7 @@
 #include "widget/ImageList.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <QBitmap>
 #include <QFileInfo>
@@ -32,6 +33,13 @@ bool readAsNamed(QImageReader &reader, const QString &path) {
     reader.setFormat(file.suffix().toLower().toLatin1());
     reader.setAutoDetectImageFormat(false);
     return true;
+}
+
+// Two masks made alike, padding cleared: byte for byte, where QImage compares pixel by pixel.
+bool sameMask(const QImage &a, const QImage &b) {
+    if (a.isNull() || b.isNull() || a.size() != b.size())
+        return a.isNull() && b.isNull();
+    return std::memcmp(a.constBits(), b.constBits(), size_t(a.sizeInBytes())) == 0;
 }
 } // namespace
 
@@ -97,6 +105,11 @@ void ImageList::addImage(const QString &key, const QImage &image) {
     Entry e;
     e.ownSize = image.size();
     e.fallback = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The picture it replaces may have had the same shape: its region is kept for the comparison.
+    if (const auto old = entries_.constFind(key); old != entries_.constEnd()) {
+        e.opaque = old->opaque;
+        e.opaqueMask = old->opaqueMask;
+    }
     entries_.insert(key, e);
 }
 
@@ -208,7 +221,12 @@ const QRegion &ImageList::scaledOpaqueRegion(const QString &key, QSize deviceSiz
                     bits[x >> 3] |= uchar(1u << (x & 7));
             }
         }
-        e.opaque = e.scaled.isNull() ? QRegion() : QRegion(QBitmap::fromImage(mask));
+        // Making a region of a bitmap costs far more than comparing two: a picture replaced by
+        // one of the same shape, as the living planet's of each minute, keeps its region.
+        if (!sameMask(mask, e.opaqueMask)) {
+            e.opaque = e.scaled.isNull() ? QRegion() : QRegion(QBitmap::fromImage(mask));
+            e.opaqueMask = mask;
+        }
         e.opaqueKnown = true;
     }
     return e.opaque;

@@ -79,6 +79,7 @@ private:
         QImage scaled;
         qsizetype scaledFrom = -1; // the source of `scaled`; -1: the fallback
         QRegion opaque;
+        QImage opaqueMask; // the pixels of `opaque`, one bit each
         bool opaqueKnown = false;
         bool failureReported = false;
     };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -87,6 +88,44 @@ TEST_F(ImageListTest, ADamagedFileIsReportedOnceAndTheNextServes) {
     EXPECT_EQ(images.scaled("planet", QSize(700, 700)),
               fileImage("nerith@2x.png")
                   .scaled(700, 700, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+// A picture made in memory and replaced under its key, as the living planet's every minute: the
+// part that catches the mouse is always the new picture's own.
+TEST(ImageListRegions, AReplacedPictureHasTheRegionOfItsOwnShape) {
+    const QSize side(20, 20);
+    const auto disc = [side](int radius, QColor colour) {
+        QImage image(side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QPoint(10, 10), radius, radius);
+        return image;
+    };
+    const auto regionOf = [side](const QImage &image) {
+        ImageList alone;
+        alone.addImage("picture", image);
+        return alone.scaledOpaqueRegion("picture", side);
+    };
+    ImageList images;
+    images.addImage("living", disc(5, Qt::red));
+    const QRegion small = images.scaledOpaqueRegion("living", side);
+    ASSERT_EQ(small, regionOf(disc(5, Qt::blue)));
+    const struct {
+        const char *change;
+        QImage image;
+        QRegion region;
+    } cases[] = {
+        {"the same shape in other colours", disc(5, Qt::blue), small},
+        {"a larger shape", disc(8, Qt::blue), regionOf(disc(8, Qt::green))},
+        {"the smaller shape again", disc(5, Qt::green), small},
+    };
+    for (const auto &c : cases) {
+        images.addImage("living", c.image);
+        EXPECT_EQ(images.scaledOpaqueRegion("living", side), c.region) << c.change;
+    }
+    EXPECT_NE(regionOf(disc(8, Qt::green)), small);
 }
 
 } // namespace
