@@ -76,10 +76,14 @@ void LivingPlanet::setShown(bool shown) {
         stopTicking();
 }
 
-LivingPlanet::Made LivingPlanet::current() const {
-    const QDateTime now = QDateTime::currentDateTime().addMSecs(kEarlyMs);
-    const QTime time = now.time();
-    return {size_, now.date().toJulianDay() * 24 * 60 + time.hour() * 60 + time.minute()};
+LivingPlanet::Made LivingPlanet::current(bool reread) {
+    if (reread || minuteEnds_.hasExpired()) {
+        const QDateTime now = QDateTime::currentDateTime().addMSecs(kEarlyMs);
+        const QTime time = now.time();
+        minute_ = now.date().toJulianDay() * 24 * 60 + time.hour() * 60 + time.minute();
+        minuteEnds_.setRemainingTime(kMinuteMs - (time.second() * 1000 + time.msec()));
+    }
+    return {size_, minute_};
 }
 
 QString LivingPlanet::picture(QSize deviceSize) {
@@ -102,8 +106,8 @@ QString LivingPlanet::picture(QSize deviceSize) {
 void LivingPlanet::armTick() {
     if (minuteTimer_.isActive())
         return;
-    const QTime soon = QTime::currentTime().addMSecs(kEarlyMs);
-    const int untilMinute = kMinuteMs - (soon.second() * 1000 + soon.msec()) + kEarlyMs;
+    current();
+    const int untilMinute = int(minuteEnds_.remainingTime()) + kEarlyMs;
     nextMinute_.setRemainingTime(untilMinute);
     minuteTimer_.start(untilMinute + kLateMs);
     if (!awakeHook_) {
@@ -128,7 +132,7 @@ void LivingPlanet::minuteTimer_Timer() {
     nextMinute_ = QDeadlineTimer(QDeadlineTimer::Forever);
     if (!on_ || !shown_ || failed_)
         return;
-    const Made wanted = current();
+    const Made wanted = current(true);
     if (made_ == wanted)
         armTick();
     else if (takePrepared(wanted))

@@ -77,7 +77,9 @@ private:
         Made made;
         QImage image;
     };
-    Made current() const;
+    // The minute to show, at `size_`. Reading local time checks the zone's file, so the minute
+    // is read again only when `reread` or once the one read last has ended.
+    Made current(bool reread = false);
     bool takePrepared(const Made &wanted);
     void install(const Made &made, const QImage &image);
     void post(const Job &job);
@@ -99,6 +101,8 @@ private:
     qint64 aheadUntil_ = -1;
     QTimer minuteTimer_, zoomSettled_;
     QDeadlineTimer nextMinute_{QDeadlineTimer::Forever};
+    qint64 minute_ = -1;
+    QDeadlineTimer minuteEnds_; // expired: the minute is read at the first call
     QMetaObject::Connection awakeHook_;
 
     // The render thread's own.
