@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -43,6 +44,10 @@ public:
             _mm_and_si128(_mm_srl_epi32(all, _mm_cvtsi32_si128(shift)), _mm_set1_epi32(0xFF))));
     }
     void store(float *out) const { _mm_storeu_ps(out, v_); }
+    // The floats' bits, as signed integers: non-negative floats order as these do.
+    void storeBits(std::int32_t *out) const {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_castps_si128(v_));
+    }
 
     friend Lanes operator+(Lanes a, Lanes b) { return Lanes(_mm_add_ps(a.v_, b.v_)); }
     friend Lanes operator-(Lanes a, Lanes b) { return Lanes(_mm_sub_ps(a.v_, b.v_)); }
@@ -87,6 +92,10 @@ public:
         return Lanes(byte(0), byte(1), byte(2), byte(3));
     }
     void store(float *out) const { std::copy(v_, v_ + kCount, out); }
+    void storeBits(std::int32_t *out) const {
+        for (int k = 0; k < kCount; ++k)
+            out[k] = std::bit_cast<std::int32_t>(v_[k]);
+    }
 
     friend Lanes operator+(Lanes a, Lanes b) {
         return a.each(b, [](float x, float y) { return x + y; });

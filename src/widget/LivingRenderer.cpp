@@ -127,12 +127,8 @@ void Frame::renderRow(QRgb *line, int side, int j) const {
     int count = 0;
     const auto shadePlaced = [&] {
         for (int g = 0; g < count; ++g) {
-            const BasicVec3<Lanes> c =
-                colour(placed[g], find(placed[g].reading, spots[g], cloudSpots[g]));
-            float red[Lanes::kCount], green[Lanes::kCount], blue[Lanes::kCount];
-            c.x.store(red), c.y.store(green), c.z.store(blue);
-            for (int k = 0; k < Lanes::kCount; ++k)
-                line[placedAt[g] + k] = opaqueArgb({red[k], green[k], blue[k]});
+            opaqueArgb(colour(placed[g], find(placed[g].reading, spots[g], cloudSpots[g])),
+                       line + placedAt[g]);
         }
         count = 0;
     };

@@ -30,20 +30,20 @@ template <typename T> GlintPowers<T> glintPowers(T x) {
     return {x320 * x20 * x10, x40};
 }
 
-// srgbByte is read from a table by the leading bits of the value's float representation: its
+// 8-bit sRGB is read from a table by the leading bits of the value's float representation: its
 // exponent and the top seven bits of its mantissa, 128 entries for each doubling from 2^-16 (black
 // to the eye) up to 4 (white, past the shoulder). Each entry is the byte at the middle of its
 // span, within half a step of the exact one.
-constexpr std::uint32_t kLowestBits = 0x37800000u;  // 2^-16
-constexpr std::uint32_t kHighestBits = 0x407FFFFFu; // just under 4
+constexpr std::int32_t kLowestBits = 0x37800000;  // 2^-16
+constexpr std::int32_t kHighestBits = 0x407FFFFF; // just under 4
 constexpr int kDroppedBits = 16;
 using SrgbTable = std::array<std::uint8_t, ((kHighestBits - kLowestBits) >> kDroppedBits) + 1>;
 
 SrgbTable makeSrgbTable() {
     SrgbTable table{};
     for (std::size_t i = 1; i < table.size(); ++i) {
-        const double linear = std::bit_cast<float>(
-            kLowestBits + (std::uint32_t(i) << kDroppedBits) + (1u << (kDroppedBits - 1)));
+        const double linear = std::bit_cast<float>(kLowestBits + (std::int32_t(i) << kDroppedBits) +
+                                                   (1 << (kDroppedBits - 1)));
         const double shaped = linear < 0.8 ? linear : 0.8 + 0.2 * std::tanh((linear - 0.8) / 0.2);
         table[i] = static_cast<std::uint8_t>(
             std::lround(255.0 * std::pow(std::clamp(shaped, 0.0, 1.0), 1.0 / 2.2)));
@@ -53,6 +53,16 @@ SrgbTable makeSrgbTable() {
 
 // Filled before any picture is shaded: every caller runs after static initialisation.
 const SrgbTable kSrgbTable = makeSrgbTable();
+
+// Negative floats are negative integers, so they clamp to black with the rest.
+std::uint32_t srgbOfBits(std::int32_t bits) {
+    return kSrgbTable[std::size_t(std::clamp(bits, kLowestBits, kHighestBits) - kLowestBits) >>
+                      kDroppedBits];
+}
+
+std::uint32_t opaqueOfBits(std::int32_t r, std::int32_t g, std::int32_t b) {
+    return 0xFF000000u | srgbOfBits(r) << 16 | srgbOfBits(g) << 8 | srgbOfBits(b);
+}
 
 } // namespace
 
@@ -131,16 +141,17 @@ Pixel overGlow(Vec3f planet, float coverage, const Pixel &glow) {
             coverage + glow.alpha * (1 - coverage)};
 }
 
-std::uint8_t srgbByte(float linear) {
-    // Positive floats order as their bits do.
-    const std::uint32_t bits =
-        std::clamp(std::bit_cast<std::uint32_t>(std::max(linear, 0.0f)), kLowestBits, kHighestBits);
-    return kSrgbTable[(bits - kLowestBits) >> kDroppedBits];
+std::uint32_t opaqueArgb(Vec3f colour) {
+    return opaqueOfBits(std::bit_cast<std::int32_t>(colour.x),
+                        std::bit_cast<std::int32_t>(colour.y),
+                        std::bit_cast<std::int32_t>(colour.z));
 }
 
-std::uint32_t opaqueArgb(Vec3f colour) {
-    return 0xFF000000u | std::uint32_t(srgbByte(colour.x)) << 16 |
-           std::uint32_t(srgbByte(colour.y)) << 8 | srgbByte(colour.z);
+void opaqueArgb(const BasicVec3<Lanes> &colour, std::uint32_t *out) {
+    std::int32_t r[Lanes::kCount], g[Lanes::kCount], b[Lanes::kCount];
+    colour.x.storeBits(r), colour.y.storeBits(g), colour.z.storeBits(b);
+    for (int k = 0; k < Lanes::kCount; ++k)
+        out[k] = opaqueOfBits(r[k], g[k], b[k]);
 }
 
 std::uint32_t straightArgb(const Pixel &p) {

@@ -72,11 +72,11 @@ template <typename T> T discCoverage(T r, float radiusPixels) {
 // Over the anti-aliased limb, the planet lies on top of its own glow.
 Pixel overGlow(Vec3f planet, float coverage, const Pixel &glow);
 
-// 8-bit sRGB of a linear value. A soft shoulder instead of a hard clip keeps glints and ice from
-// flattening to white.
-std::uint8_t srgbByte(float linear);
-// A pixel as straight (not premultiplied) 8-bit sRGB and alpha, 0xAARRGGBB; an opaque one.
+// A pixel as straight (not premultiplied) 8-bit sRGB and alpha, 0xAARRGGBB; an opaque one. A soft
+// shoulder instead of a hard clip keeps glints and ice from flattening to white.
 std::uint32_t straightArgb(const Pixel &p);
 std::uint32_t opaqueArgb(Vec3f colour);
+// Four opaque pixels at once, each as opaqueArgb gives it.
+void opaqueArgb(const BasicVec3<Lanes> &colour, std::uint32_t *out);
 
 } // namespace nerith::planet
