@@ -34,8 +34,8 @@ template <typename T> T fastAtan2(T y, T x) {
     return select(y < T(0), -r, r);
 }
 
-template <typename T> BasicMapPoint<T> mapPointOf(BasicVec3<T> p) {
-    const T across = sqrt(p.x * p.x + p.z * p.z);
+// `across` is the distance of `p` from the axis.
+template <typename T> BasicMapPoint<T> mapPointOf(BasicVec3<T> p, T across) {
     return {fastAtan2(p.z, p.x) * kTurnsPerRadian + 0.5f,
             0.5f - fastAtan2(p.y, across) * (1 / kPi)};
 }
@@ -176,10 +176,11 @@ template <typename T> Place<T> Frame::place(T dx, T dy, T r) const {
     const BasicVec3<T> n{toBody_.c0.x * seen.x + toBody_.c1.x * seen.y + toBody_.c2.x * seen.z,
                          toBody_.c0.y * seen.x + toBody_.c1.y * seen.y + toBody_.c2.y * seen.z,
                          toBody_.c0.z * seen.x + toBody_.c1.z * seen.y + toBody_.c2.z * seen.z};
-    const BasicMapPoint<T> at = mapPointOf(n);
+    const T fromAxis = sqrt(n.x * n.x + n.z * n.z);
+    const BasicMapPoint<T> at = mapPointOf(n, fromAxis);
 
     // East and north on the surface, for the relief and the way to the sun.
-    const T across = max(sqrt(n.x * n.x + n.z * n.z), T(1e-6f));
+    const T across = max(fromAxis, T(1e-6f));
     const T perAcross = 1.0f / across;
     const BasicVec3<T> east{-n.z * perAcross, T(0), n.x * perAcross};
     const BasicVec3<T> north{-n.y * n.x * perAcross, across, -n.y * n.z * perAcross};
@@ -253,7 +254,7 @@ Found<Lanes> Frame::find(const Reading<Lanes> &at, const SurfaceMaps::Spots &spo
 } // namespace
 
 MapPoint planet::mapPoint(Vec3f p) {
-    return mapPointOf(p);
+    return mapPointOf(p, std::sqrt(p.x * p.x + p.z * p.z));
 }
 
 QImage renderLivingPlanet(const SurfaceMaps &maps, int side, QTime time) {
