@@ -54,6 +54,17 @@ SrgbTable makeSrgbTable() {
 // Filled before any picture is shaded: every caller runs after static initialisation.
 const SrgbTable kSrgbTable = makeSrgbTable();
 
+// The glow fades as (1 - t)^2.6 across its width, read between samples: a power for each of its
+// pixels would cost more than the rest of the glow. The samples are close enough that the
+// difference stays far below an 8-bit step.
+constexpr int kFalloffSteps = 256;
+const auto kFalloff = [] {
+    std::array<float, kFalloffSteps + 1> samples{};
+    for (int i = 0; i <= kFalloffSteps; ++i)
+        samples[std::size_t(i)] = std::pow(1.0f - float(i) / kFalloffSteps, 2.6f);
+    return samples;
+}();
+
 // Negative floats are negative integers, so they clamp to black with the rest.
 std::uint32_t srgbOfBits(std::int32_t bits) {
     return kSrgbTable[std::size_t(std::clamp(bits, kLowestBits, kHighestBits) - kLowestBits) >>
@@ -131,7 +142,10 @@ Pixel atmosphereGlow(float r, float sunward) {
     if (t >= 1.0f)
         return {};
     const float lit = smoothstep(-0.35f, 0.6f, sunward);
-    const float falloff = std::pow(1.0f - t, 2.6f);
+    const float step = t * kFalloffSteps;
+    const auto below = std::size_t(step);
+    const float falloff =
+        kFalloff[below] + (kFalloff[below + 1] - kFalloff[below]) * (step - float(below));
     const float alpha = falloff * (0.18f + 0.62f * lit);
     return {mix(kNightGlow * 3.0f, kAir * 1.1f, lit) * alpha, alpha};
 }
@@ -155,7 +169,7 @@ void opaqueArgb(const BasicVec3<Lanes> &colour, std::uint32_t *out) {
 }
 
 std::uint32_t straightArgb(const Pixel &p) {
-    const int alpha = static_cast<int>(std::lround(255.0f * clamp01(p.alpha)));
+    const int alpha = static_cast<int>(255.0f * clamp01(p.alpha) + 0.5f);
     if (alpha == 0)
         return 0;
     const std::uint32_t colour = opaqueArgb(p.premultiplied * (1.0f / p.alpha));
