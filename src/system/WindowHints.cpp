@@ -123,16 +123,13 @@ constexpr uint32_t kSourceApplication = 1;
 // Adds or removes states of _NET_WM_STATE. A mapped window asks the window manager; an unmapped
 // one holds them in its own property, which the window manager reads when it maps the window
 // (and which Qt keeps when it sets its own states there).
-void changeStates(QWindow &window, bool add, std::initializer_list<const char *> names) {
-    xcb_connection_t *c = x11Connection();
-    if (!c)
-        return;
-    const auto w = xcb_window_t(window.winId());
+void changeStates(xcb_connection_t *c, xcb_window_t w, bool mapped, bool add,
+                  std::initializer_list<const char *> names) {
     const xcb_atom_t netWmState = atom(c, "_NET_WM_STATE");
     QList<xcb_atom_t> states;
     for (const char *name : names)
         states.append(atom(c, name));
-    if (isMapped(c, w)) {
+    if (mapped) {
         constexpr uint32_t kRemove = 0, kAdd = 1;
         request(c, w, netWmState,
                 {add ? kAdd : kRemove, states.value(0), states.value(1), kSourceApplication});
@@ -188,8 +185,12 @@ Qt::WindowFlags taskbarFlags(bool entry) {
 }
 
 void setTaskbarEntry(QWindow &window, bool entry) {
-    if (onX11())
-        changeStates(window, !entry, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+    xcb_connection_t *c = onX11() ? x11Connection() : nullptr;
+    if (!c)
+        return;
+    const auto w = xcb_window_t(window.winId());
+    changeStates(c, w, isMapped(c, w), !entry,
+                 {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
 }
 
 void setWidgetWindowType(QWindow &window, bool belowOrAbove, bool taskbarEntry) {
@@ -220,13 +221,14 @@ void showOnAllWorkspaces(QWindow &window) {
     constexpr uint32_t kAllWorkspaces = 0xFFFFFFFF;
     const auto w = xcb_window_t(window.winId());
     const xcb_atom_t netWmDesktop = atom(c, "_NET_WM_DESKTOP");
-    if (isMapped(c, w))
+    const bool mapped = isMapped(c, w);
+    if (mapped)
         request(c, w, netWmDesktop, {kAllWorkspaces, kSourceApplication, 0, 0});
     else
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1,
                             &kAllWorkspaces);
     // Window managers that keep workspaces by the older state read this one instead.
-    changeStates(window, true, {"_NET_WM_STATE_STICKY"});
+    changeStates(c, w, mapped, true, {"_NET_WM_STATE_STICKY"});
 }
 
 void refuseAttention(QWindow &window, const QByteArray &eventType, const void *message) {
@@ -241,8 +243,21 @@ void refuseAttention(QWindow &window, const QByteArray &eventType, const void *m
     if (notify->window != w || notify->state != XCB_PROPERTY_NEW_VALUE ||
         notify->atom != atom(c, "_NET_WM_STATE"))
         return;
-    if (atomList(c, w, notify->atom).contains(atom(c, "_NET_WM_STATE_DEMANDS_ATTENTION")))
-        changeStates(window, false, {"_NET_WM_STATE_DEMANDS_ATTENTION"});
+    // The states change many times over as a window is set up and mapped, each change with an
+    // event of its own: they are read once the events at hand are handled, not once for each.
+    static constexpr char kPending[] = "nerithAttentionPending";
+    if (window.property(kPending).toBool())
+        return;
+    window.setProperty(kPending, true);
+    QMetaObject::invokeMethod(
+        &window,
+        [&window, c, w] {
+            window.setProperty(kPending, false);
+            const xcb_atom_t netWmState = atom(c, "_NET_WM_STATE");
+            if (atomList(c, w, netWmState).contains(atom(c, "_NET_WM_STATE_DEMANDS_ATTENTION")))
+                changeStates(c, w, isMapped(c, w), false, {"_NET_WM_STATE_DEMANDS_ATTENTION"});
+        },
+        Qt::QueuedConnection);
 }
 
 ShowingDesktopWatch::ShowingDesktopWatch(std::function<void(bool)> onChange)

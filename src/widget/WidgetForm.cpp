@@ -200,9 +200,16 @@ WidgetBase *WidgetForm::widgetAt(QPointF framePos) const {
 }
 
 void WidgetForm::paintEvent(QPaintEvent *e) {
+    // Told again once the picture is on its way: asking the X server first would hold it back.
     if (hintsToConfirm_ && windowHandle()) {
         hintsToConfirm_ = false;
-        applyDesktopHints();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (windowHandle())
+                    applyDesktopHints();
+            },
+            Qt::QueuedConnection);
     }
     QPainter painter(this);
     painter.translate(-origin_);
