@@ -40,6 +40,7 @@ int main(int argc, char *argv[]) {
 
     nerith::DisplayWatch displayWatch;
     nerith::platform::preferPlaceableWindows();
+    nerith::platform::sendPicturesOverTheConnection();
     QApplication application(argc, argv);
     displayWatch.connected();
     QApplication::setApplicationName(QStringLiteral("Nerith"));

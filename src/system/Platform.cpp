@@ -54,6 +54,7 @@ QString startWithSystemTooltip() {
         "Check this box to enable the automatic start of the program when Windows is started.");
 }
 void preferPlaceableWindows() {}
+void sendPicturesOverTheConnection() {}
 
 void returnFreeHeap() {
     _heapmin();
@@ -105,6 +106,11 @@ void returnFreeHeap() {
     malloc_trim(0);
 #endif
     // Other C libraries give large free blocks back by themselves.
+}
+
+void sendPicturesOverTheConnection() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
 void keepAtBottom(const QByteArray &, void *) {

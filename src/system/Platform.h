@@ -42,6 +42,13 @@ void preferPlaceableWindows();
 // so that a peak of use (a window shown and closed) would stay with the process.
 void returnFreeHeap();
 
+// Before the application object exists: windows send their pictures to the X server over the
+// connection rather than through shared memory. A picture in shared memory may not be painted
+// over until the server is known to have read it, so each repaint waited for a round trip: for
+// the living planet's picture of the minute, a wake of the UI thread and of Qt's X reader. The
+// widget repaints seldom and is small at most zooms, so the copy costs less than the wait.
+void sendPicturesOverTheConnection();
+
 // For a window kept below all others: answers the native message that would raise it (a
 // click, "show desktop") by keeping it at the bottom. Other messages pass untouched.
 void keepAtBottom(const QByteArray &eventType, void *message);
