@@ -6,6 +6,7 @@
 #include "system/DisplayWatch.h"
 #include "system/Platform.h"
 #include "system/QtSystemServices.h"
+#include "system/SessionEnd.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ int print(const QString &text) {
 // Main: help, version and the unhide request need no display; the widget needs one, and without
 // it the program says so in one line.
 int main(int argc, char *argv[]) {
+    // A logout or a closed terminal from the first moment on ends the widget in order.
+    nerith::SessionEnd::catchSignals();
     // Read before QApplication, which takes its own options out of argv.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -49,5 +52,8 @@ int main(int argc, char *argv[]) {
     const QString programFolder = QApplication::applicationDirPath();
     nerith::QtSystemServices services(programFolder);
     nerith::App app(services, {programFolder, true});
+    displayWatch.whenLost([&app] { app.commitData(); });
+    nerith::SessionEnd sessionEnd;
+    QObject::connect(&sessionEnd, &nerith::SessionEnd::ended, [&app] { app.Form_Unload(); });
     return app.main_routine();
 }

@@ -1,6 +1,9 @@
 #include "app/App.h"
 
 #include <QApplication>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 
 #include "menu/MenuForm.h"
 #include "settings/NumericValue.h"
@@ -16,8 +19,9 @@ namespace nerith {
 
 namespace {
 constexpr ErrorModule kModule{ModuleKind::Module, "modMain"};
-// How long the last writes may wait in all for another copy's lock when the program ends.
-constexpr int kQuitLockWaitMs = 2000;
+// How long the last writes may wait in all for another copy's lock when the program ends: a
+// session's end gives a program a few seconds at most.
+constexpr int kQuitLockWaitMs = 1500;
 } // namespace
 
 App::App(SystemServices &services, Options options)
@@ -33,6 +37,7 @@ App::App(SystemServices &services, Options options)
         &images_, &ImageList::decodeFailed, [this](int number, const QString &description) {
             ErrorTrap(services_, kModule.site("addImagesToImageList")).report(number, description);
         });
+    followSessionManager();
     QObject::connect(&images_, &ImageList::pictureReady, [this] {
         if (cwPlanet *planet = planetWidget())
             planet->Widget().Refresh();
@@ -175,12 +180,51 @@ void App::reloadWidget() {
     main_routine();
 }
 
+void App::followSessionManager() {
+    // The connections go with the store, that is with this object.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &store_, [this] {
+        if (!ended_)
+            Form_Unload();
+    });
+#if QT_CONFIG(sessionmanager)
+    auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!gui)
+        return;
+    // The widget starts with the session through its own start-up entry, which the user turns
+    // on and off: a session that restarted it too would show two.
+    const auto restartNever = [](QSessionManager &manager) {
+        manager.setRestartHint(QSessionManager::RestartNever);
+    };
+    QObject::connect(gui, &QGuiApplication::saveStateRequest, &store_, restartNever);
+    QObject::connect(gui, &QGuiApplication::commitDataRequest, &store_,
+                     [this, restartNever](QSessionManager &manager) {
+                         restartNever(manager);
+                         commitData();
+                     });
+#endif
+}
+
 void App::Form_Unload() {
     // The last writes take what could not be written before with them, and may wait a little
     // for another copy's lock.
     store_.waitForLockUntil(QDeadlineTimer(kQuitLockWaitMs));
+    savePlace();
+    unloadAllForms(true);
+    store_.flushPendingWrites();
+}
+
+void App::commitData() {
+    store_.waitForLockUntil(QDeadlineTimer(kQuitLockWaitMs));
+    savePlace();
+    preferences_.writePosition();
+    store_.flushPendingWrites();
+    // The session may go on: writes no longer wait.
+    store_.waitForLockUntil(QDeadlineTimer());
+}
+
+void App::savePlace() {
     if (WidgetForm *form = widgetWindows_ ? widgetWindows_->planetForm() : nullptr) {
-        const QString x = positionText(form->Left()), y = positionText(form->Top());
+        const QString x = positionText(form->place().x()), y = positionText(form->place().y());
         const Settings &known = store_.settings();
         // A position that another copy wrote since this copy last read or wrote it is newer,
         // and stays.
@@ -197,8 +241,6 @@ void App::Form_Unload() {
         store_.setValue(&Settings::maximiseFormX, x);
         store_.setValue(&Settings::maximiseFormY, y);
     }
-    unloadAllForms(true);
-    store_.flushPendingWrites();
 }
 
 void App::unloadAllForms(bool endProgram) {

@@ -47,10 +47,15 @@ public:
     // display. Returns the program's exit code.
     static int handleUnhideMode(const QString &appDataFolder);
 
-    // Reload and quit.
+    // Reload and quit. The quit is also how the session's end is met (a signal, the session
+    // manager, the event loop ended by the system): the widget's place, the preferences' place
+    // and every key still pending reach the file.
     void reloadWidget();
     void Form_Unload();
     void unloadAllForms(bool endProgram);
+    // Writes what is pending without ending, for a session that may end at any moment: the
+    // session manager asks first, and a display that went away leaves no time for more.
+    void commitData();
 
     SystemServices &services() { return services_; }
     SettingsStore &store() { return store_; }
@@ -72,6 +77,9 @@ private:
     struct Control;
     static std::span<const Control> controls();
     void addImagesToImageList();
+    void followSessionManager();
+    // The widget's place, unless another copy wrote a newer one.
+    void savePlace();
     void createFormOnCurrentDisplay();
     // Applies the settings that depend on `key` to the widget and its menu (MainControls.cpp).
     void applySetting(const SettingKey &key);

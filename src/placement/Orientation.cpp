@@ -13,8 +13,10 @@ namespace {
 // aspectHidden: the orientation in which the widget hides.
 constexpr int kHiddenInPortrait = 1, kHiddenInLandscape = 2;
 
-void moveTo(WidgetForm &form, QPoint p) {
-    form.Move(p.x(), p.y());
+// The widget at its place as far as the screens allow: kept on them only for as long as they
+// are too small, never moved for good.
+void standOnScreens(WidgetForm &form, const QList<QRect> &screens) {
+    form.standAt(keptOnScreen(form.place(), screens));
 }
 } // namespace
 
@@ -39,8 +41,7 @@ void Placement::mainScreen() {
         planetWidget->setOpacity(0);
     // The orientation rules above follow the primary screen; keeping the window on the screen
     // that holds it lets a widget live on a second monitor.
-    moveTo(*planetForm, keptOnScreen(QPoint(planetForm->Left(), planetForm->Top()),
-                                     context_.services.screenGeometries()));
+    standOnScreens(*planetForm, context_.services.screenGeometries());
     planetWidget->Widget().Refresh();
 }
 
@@ -62,10 +63,10 @@ void Placement::rotationTimer_Timer() {
         m.oldScreenWidthPixels = m.screenWidthPixels;
     } else if (m.oldScreens != screens) {
         // Another monitor came or went, the primary screen stayed: the orientation rules do
-        // not run again, so a widget the user dragged stays where it is, unless it was left
-        // off the screens (or only just on them, where a window manager may have pushed it).
+        // not run again, so the widget stands at its place as far as the screens allow, where
+        // a window manager may have pushed it from.
         if (WidgetForm *planetForm = form())
-            moveTo(*planetForm, keptOnScreen(planetForm->framePosition(), screens));
+            standOnScreens(*planetForm, screens);
     }
     m.oldScreens = screens;
 }

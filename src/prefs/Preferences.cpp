@@ -60,6 +60,11 @@ void Preferences::unload() {
     window_.reset();
 }
 
+void Preferences::writePosition() {
+    if (window_)
+        window_->position().writePrefsPosition();
+}
+
 void Preferences::reload() {
     const bool showing = IsVisible();
     unload();

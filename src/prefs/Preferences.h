@@ -30,6 +30,8 @@ public:
     planetPrefs &load();
     // Unloads the window, which saves its position; nothing when it is not loaded.
     void unload();
+    // Writes the window's place now, as its unloading does; nothing when it is not loaded.
+    void writePosition();
     // Unloads the window and loads it afresh, showing it again if it was showing.
     void reload();
     bool IsVisible() const { return window_ && window_->IsVisible(); }

@@ -99,7 +99,16 @@ void WidgetForm::applyWindowFlags() {
 }
 
 void WidgetForm::Move(int left, int top) {
-    asked_ = QPoint(left, top);
+    place_ = QPoint(left, top);
+    goTo(place_);
+}
+
+void WidgetForm::standAt(QPoint position) {
+    goTo(position);
+}
+
+void WidgetForm::goTo(QPoint position) {
+    asked_ = position;
     frame_ = asked_;
     placeNativeWindow();
 }
@@ -129,12 +138,14 @@ void WidgetForm::moveEvent(QMoveEvent *e) {
     frame_ = e->pos() - origin_;
     // Some window managers place a new window by their own rules (fully on screen, off the
     // panels) whatever position it asks for. Asked once more after the map, they let it stand
-    // where the user left it; one that refuses again has the last word, and the position saved
-    // later is where the window really stands.
+    // where the user left it; one that refuses again has the last word on where it stands, but
+    // not on the place the user chose.
     if (placing_ && framePosition() != asked_) {
         placing_ = false;
-        Move(asked_.x(), asked_.y());
+        goTo(asked_);
+        return;
     }
+    Q_EMIT movedByOthers();
 }
 
 void WidgetForm::applyDesktopHints() {

@@ -42,7 +42,12 @@ public:
     int Top() const { return frame_.y(); }
     QPoint framePosition() const { return frame_; }
     QSize frameSize() const { return frameSize_; }
+    // The frame's place: where the user put it (a drag, a zoom, the saved position, the
+    // orientation's offsets). Move puts the frame at a new place; standAt shows it elsewhere for
+    // now, as on screens too small for its place, which it keeps for when they allow it again.
+    QPoint place() const { return place_; }
     void Move(int left, int top);
+    void standAt(QPoint position);
     // The part of the frame that the native window covers.
     QRect contentRect() const { return QRect(origin_, size()); }
 
@@ -76,6 +81,10 @@ Q_SIGNALS:
     // The desktop asks to close the window (Alt+F4, say). Unanswered, the window only hides;
     // a receiver may unload this very form.
     void closeRequested();
+    // The window manager moved the window by itself once it was placed: the user moved it
+    // through the window manager, or the window manager kept it on screens that changed. The
+    // frame's place is as it was.
+    void movedByOthers();
 
 protected:
     bool event(QEvent *e) override;
@@ -98,6 +107,8 @@ private:
     // What the window manager needs beyond the flags: the type, taskbar and workspace states.
     void applyDesktopHints();
     void fitToContent();
+    // Shows the frame at `position` without touching its place.
+    void goTo(QPoint position);
     void placeNativeWindow();
     void updateInputRegion();
 
@@ -106,6 +117,7 @@ private:
     QSize frameSize_;
     QPoint origin_; // where the native window starts in the frame
     QPoint frame_;  // the frame's position on screen
+    QPoint place_;  // where the user put it
     // The native positions asked for lately: the window system reports each one back, some of
     // them after later requests, and only a position not among them is a move by another hand.
     QList<QPoint> requested_;

@@ -12,6 +12,7 @@
 #include "widget/ImageList.h"
 #include "widget/WidgetContext.h"
 #include "widget/WidgetForm.h"
+#include "widget/WindowPlacement.h"
 #include "widget/cwAbout.h"
 #include "widget/cwPlanet.h"
 
@@ -74,6 +75,7 @@ void cfMain::InitAndShowAsFreeForm(int X, int Y, const QString &Caption) {
     connect(planetForm_, &WidgetForm::doubleClicked, this, &cfMain::planetForm_DblClick);
     connect(planetForm_, &WidgetForm::keyPressed, this, &cfMain::planetForm_KeyDown);
     connect(planetForm_, &WidgetForm::closeRequested, this, &cfMain::quitRequested);
+    connect(planetForm_, &WidgetForm::movedByOthers, this, &cfMain::planetForm_MovedByOthers);
     const QIcon icon = windowIcon(context_.programFolder);
     planetForm_->setWindowIcon(icon);
     planetForm_->Move(X, Y);
@@ -153,8 +155,20 @@ void cfMain::planetForm_MouseUp(int, int, double, double) {
         return;
     if (!gate_.maySavePosition())
         return;
-    context_.store.set({{&Settings::maximiseFormX, positionText(planetForm_->Left())},
-                        {&Settings::maximiseFormY, positionText(planetForm_->Top())}});
+    // The place, not where the frame stands: a click on a widget kept on small screens keeps
+    // the place the user chose.
+    const QPoint place = planetForm_->place();
+    context_.store.set({{&Settings::maximiseFormX, positionText(place.x())},
+                        {&Settings::maximiseFormY, positionText(place.y())}});
+}
+
+void cfMain::planetForm_MovedByOthers() {
+    // Where the screens hold the place, only the user can have moved the window away from it:
+    // through the window manager's own move. Otherwise the window manager kept the window on
+    // screens too small for its place, which stays for when they grow again.
+    const QPoint place = planetForm_->place();
+    if (keptOnScreen(place, context_.services.screenGeometries()) == place)
+        planetForm_->Move(planetForm_->Left(), planetForm_->Top());
 }
 
 void cfMain::planetForm_DblClick() {

@@ -26,8 +26,8 @@ protected:
 
 // Owns the two windows of the widget display, the planet's window and the About overlay's,
 // and handles the planet window's own input: dragging, saving the position on release, the
-// double-click command and the keyboard. A receiver of its requests may unload it: its owner
-// deletes it later, never from inside one of its handlers.
+// double-click command and the keyboard, and the window manager's moves. A receiver of its requests
+// may unload it: its owner deletes it later, never from inside one of its handlers.
 class cfMain : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +51,7 @@ public:
 
     void planetForm_MouseMove(int Button, int Shift, double X, double Y);
     void planetForm_MouseUp(int Button, int Shift, double X, double Y);
+    void planetForm_MovedByOthers();
     void planetForm_DblClick();
     void planetForm_KeyDown(int KeyCode, int Shift);
     void getkeypress(int KeyCode, int Shift);

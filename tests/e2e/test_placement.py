@@ -2,6 +2,7 @@
 one settings file."""
 
 import os
+import signal
 
 import pytest
 
@@ -9,7 +10,7 @@ from nerithproc import SECTION, Nerith
 from planetgeometry import centre
 from widgetcase import CENTRE, HIDE, LEFT, TOP, ZOOM, choose_from_bottom, drag, settings
 from xdesktop import Desktop, ServerUnavailable, holds_for, wait_for
-from xorgdesktop import PORTRAIT, WIDE, XorgDesktop
+from xorgdesktop import LANDSCAPE, PORTRAIT, SMALL, WIDE, XorgDesktop
 
 WHEEL_UP, WHEEL_DOWN = 4, 5
 # A blank screen long enough to tell a planet that will never be drawn from one not drawn yet:
@@ -248,8 +249,8 @@ class TestChangingScreens:
         # On the left it lets nine tenths hang off the screen: the widget comes back by itself.
         ("1920/508x1080/286+1280+0", "1280/338x1024/270+0+0", 300, 1290),
     ], ids=["right", "left"])
-    def test_widget_stays_on_a_second_monitor_until_it_goes(self, desktop, nerith, primary, second,
-                                                           saved, back):
+    def test_widget_stays_on_a_second_monitor_until_it_goes_and_returns_with_it(
+            self, desktop, nerith, primary, second, saved, back):
         desktop.set_mode(WIDE)
         desktop.set_monitor("M1", primary, "DUMMY0")
         desktop.set_monitor("M2", second)
@@ -262,3 +263,43 @@ class TestChangingScreens:
         nerith.wait_position((back, 150), timeout=6)
         nerith.wait_painted(centre_at(*nerith.position()))
         assert nerith.stable_pixel(centre_at(saved, 150)) == desktop.background
+
+        # Plugged back, the monitor gets the widget back, and the place is what the file keeps.
+        desktop.set_monitor("M2", second)
+        nerith.wait_position((saved, 150))
+        nerith.wait_painted(centre_at(saved, 150))
+        quit_by_signal(nerith)
+        assert (nerith.setting("maximiseFormX"), nerith.setting("maximiseFormY")) == \
+            (f" {saved}", " 150")
+
+    @pytest.mark.parametrize("rule", [
+        {"maximiseFormX": " 1500", "maximiseFormY": " 800"},
+        {"maximiseFormX": " 300", "maximiseFormY": " 200", "widgetLandscape": "1",
+         "landscapeHoffset": "1500", "landscapeYoffset": "800"},
+    ], ids=["saved place", "landscape offsets"])
+    @pytest.mark.parametrize("quit_on", ["small screen", "restored screen"])
+    def test_the_users_place_survives_a_smaller_screen(self, desktop, nerith, rule, quit_on):
+        place, kept = (1500, 800), (SMALL[0] - 150, SMALL[1] - 150)
+        nerith.start(settings(**rule))
+        nerith.wait_position(place)
+        nerith.wait_painted(centre_at(*place))
+
+        desktop.set_mode(SMALL)
+        nerith.wait_position(kept, timeout=6)
+        nerith.wait_painted(centre_at(*kept))
+        # Neither the move nor a click on the kept widget, whose release saves its place, saves
+        # where it is kept: the place stays the user's.
+        desktop.xdotool("mousemove", *centre_at(*kept), "click", "1")
+        assert holds_for(lambda: nerith.setting("maximiseFormX") != f" {kept[0]}", 1.0)
+        if quit_on == "restored screen":
+            desktop.set_mode(LANDSCAPE)
+            nerith.wait_position(place, timeout=6)
+            nerith.wait_painted(centre_at(*place))
+        quit_by_signal(nerith)
+        assert (nerith.setting("maximiseFormX"), nerith.setting("maximiseFormY")) == \
+            (f" {place[0]}", f" {place[1]}")
+
+
+def quit_by_signal(nerith):
+    nerith.proc.send_signal(signal.SIGTERM)
+    assert nerith.proc.wait(10) == 0, nerith.log_tail()

@@ -12,6 +12,7 @@ from xdesktop import Desktop, ServerUnavailable, wait_for
 PORTRAIT = (1080, 1920)
 LANDSCAPE = (1920, 1080)
 WIDE = (3200, 1080)
+SMALL = (800, 600)
 
 XORG_CONF = """\
 Section "Device"
@@ -26,6 +27,7 @@ Section "Monitor"
   Modeline "1920x1080" 148.50 1920 2008 2052 2200 1080 1084 1089 1125 +hsync +vsync
   Modeline "1080x1920" 148.50 1080 1168 1212 1320 1920 1924 1929 2015 +hsync +vsync
   Modeline "3200x1080" 297.00 3200 3288 3332 3520 1080 1084 1089 1125 +hsync +vsync
+  Modeline "800x600" 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
 EndSection
 Section "Screen"
   Identifier "screen"
@@ -34,7 +36,7 @@ Section "Screen"
   DefaultDepth 24
   SubSection "Display"
     Depth 24
-    Modes "1920x1080" "1080x1920" "3200x1080"
+    Modes "1920x1080" "1080x1920" "3200x1080" "800x600"
     Virtual 3200 1920
   EndSubSection
 EndSection

@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+
 #include "AppFixture.h"
 #include "placement/Hiding.h"
 #include "placement/ScreenGeometry.h"
@@ -156,6 +158,76 @@ TEST_F(PlacementTest, AMonitorPluggedInLeavesTheWidgetWhereItIs) {
     fake.screens = {};
     a.placement().rotationTimer_Timer();
     EXPECT_EQ(form->framePosition(), QPoint(100, 100));
+}
+
+// What the program does to keep the widget on screens too small for its place is never saved,
+// and the widget goes back to its place once the screens allow it.
+TEST_F(PlacementTest, TheUsersPlaceSurvivesSmallerScreens) {
+    const QRect large(0, 0, 1600, 1000), small(0, 0, 800, 600), right(1600, 0, 1280, 1024);
+    const struct {
+        const char *name;
+        QList<QRect> before, during;
+        QPoint place, kept;
+    } cases[] = {
+        {"a smaller resolution", {large}, {small}, {1200, 700}, {650, 450}},
+        {"a monitor unplugged", {large, right}, {large}, {2000, 300}, {1450, 300}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto useScreens = [this](const QList<QRect> &screens) {
+            fake.screens = screens;
+            fake.screenSize = screens.first().size();
+        };
+        useScreens(c.before);
+        writeSettings({QStringLiteral("maximiseFormX= %1").arg(c.place.x()),
+                       QStringLiteral("maximiseFormY= %1").arg(c.place.y()), "firstTimeRun=false"});
+        App &a = start();
+        WidgetForm *form = a.widgetWindows()->planetForm();
+        useScreens(c.during);
+        a.placement().rotationTimer_Timer();
+        EXPECT_EQ(form->framePosition(), c.kept);
+        EXPECT_EQ(form->place(), c.place);
+        // A click's release saves the place, not where the widget is kept.
+        a.widgetWindows()->planetForm_MouseUp(1, 0, 50, 50);
+        EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")).toInt(), c.place.x());
+
+        useScreens(c.before);
+        a.placement().rotationTimer_Timer();
+        EXPECT_EQ(form->framePosition(), c.place);
+
+        useScreens(c.during);
+        a.placement().rotationTimer_Timer();
+        a.Form_Unload();
+        EXPECT_EQ(fileValue(QStringLiteral("maximiseFormX")).toInt(), c.place.x());
+        EXPECT_EQ(fileValue(QStringLiteral("maximiseFormY")).toInt(), c.place.y());
+    }
+}
+
+// A move the window manager makes by itself is the user's where the screens hold the place (a
+// move through the window manager); where they do not, it keeps the window on them.
+TEST_F(PlacementTest, AMoveByTheWindowManagerIsTheUsersOnlyWhereTheScreensHoldThePlace) {
+    fake.screens = {QRect(0, 0, 1600, 1000)};
+    writeSettings({"maximiseFormX= 1200", "maximiseFormY= 700", "firstTimeRun=false"});
+    App &a = start();
+    WidgetForm *form = a.widgetWindows()->planetForm();
+    const auto moveByOthers = [form](QPoint frame) {
+        form->QWidget::move(frame + form->contentRect().topLeft());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    // Placed elsewhere as the window maps, it is asked back to its place once.
+    moveByOthers({0, 0});
+    EXPECT_EQ(form->framePosition(), QPoint(1200, 700));
+    EXPECT_EQ(form->place(), QPoint(1200, 700));
+
+    moveByOthers({900, 400});
+    EXPECT_EQ(form->framePosition(), QPoint(900, 400));
+    EXPECT_EQ(form->place(), QPoint(900, 400));
+
+    fake.screens = {QRect(0, 0, 600, 400)};
+    moveByOthers({300, 200});
+    EXPECT_EQ(form->framePosition(), QPoint(300, 200));
+    EXPECT_EQ(form->place(), QPoint(900, 400));
 }
 
 TEST_F(PlacementTest, HidingTimeChoices) {
