@@ -1,5 +1,7 @@
 #include "system/AtomicFile.h"
 
+#include "system/ProcessLife.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -21,8 +23,6 @@ namespace nerith::atomicfile {
 
 namespace {
 
-// A temporary file older than this cannot belong to a write still under way.
-constexpr qint64 kStaleSeconds = 60;
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const QString kMarker = QStringLiteral(".nerith-");
 const QString kSuffix = QStringLiteral(".tmp");
@@ -132,16 +132,18 @@ Outcome replace(const QString &path, const QByteArray &bytes, const Options &opt
 
 void removeStaleTemporaries(const QString &path) {
     const QFileInfo file(resolved(path));
-    const QRegularExpression temporary(QStringLiteral("^%1%2[0-9]+%3$")
+    const QRegularExpression temporary(QStringLiteral("^%1%2([0-9]+)%3$")
                                            .arg(QRegularExpression::escape(file.fileName()),
                                                 QRegularExpression::escape(kMarker),
                                                 QRegularExpression::escape(kSuffix)));
-    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-kStaleSeconds);
     const QFileInfoList entries =
-        QDir(file.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden);
+        QDir(file.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries) {
-        if (temporary.match(entry.fileName()).hasMatch() && !entry.isSymLink() &&
-            entry.lastModified().toUTC() < staleBefore)
+        const QRegularExpressionMatch name = temporary.match(entry.fileName());
+        bool isNumber = false;
+        const qint64 writer = name.captured(1).toLongLong(&isNumber);
+        if (name.hasMatch() && isNumber &&
+            process::endedSince(writer, entry.lastModified().toMSecsSinceEpoch()))
             QFile::remove(entry.absoluteFilePath());
     }
 }

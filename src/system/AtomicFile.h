@@ -37,7 +37,8 @@ Outcome replace(const QString &path, const QByteArray &bytes, const Options &opt
 QString temporaryPathOf(const QString &path);
 
 // Removes the temporary files of `path` that copies killed in the middle of a write left
-// behind, once older than any write could take. Nothing else is touched.
+// behind, whatever their age, once the process their name gives is known to have ended. Nothing
+// else is touched: no link, no other name, and no file of a copy that may still be writing.
 void removeStaleTemporaries(const QString &path);
 
 } // namespace nerith::atomicfile

@@ -202,17 +202,32 @@ def age(path, seconds=120):
     os.utime(path, (t, t), follow_symlinks=False)
 
 
-def test_start_up_removes_only_the_programs_own_left_over_files(desktop, nerith):
+def test_start_up_removes_the_left_over_files_of_ended_copies_only(desktop, nerith):
     folder = nerith.settings_path.parent
     folder.mkdir(parents=True, exist_ok=True)
     users = ["settings.ini.backup", "settings.ini.240115", "settings.ini.Ab12Cd"]
-    left_over = "settings.ini.nerith-4242.tmp"
-    for name in users + [left_over]:
+    for name in users:
         (folder / name).write_text(f"{name}\n")
         age(folder / name)
-    nerith.start(settings())
-    nerith.wait_painted(CENTRE)
-    assert not (folder / left_over).exists()
+    killed = subprocess.Popen(["sleep", "60"])
+    killed.kill()
+    killed.wait()
+    later = subprocess.Popen(["sleep", "60"])
+    try:
+        # A copy killed just now; a copy still writing (this one); and one whose id a process
+        # started since has taken.
+        left_over, writing, reused = (folder / f"settings.ini.nerith-{pid}.tmp"
+                                      for pid in (killed.pid, os.getpid(), later.pid))
+        for path in (left_over, writing, reused):
+            path.write_text("[Software\\Nerith]\n")
+        age(reused, 24 * 3600)
+        nerith.start(settings())
+        nerith.wait_painted(CENTRE)
+        assert not left_over.exists() and not reused.exists()
+        assert writing.exists()
+    finally:
+        later.kill()
+        later.wait()
     for name in users:
         assert (folder / name).read_text() == f"{name}\n"
 

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -47,6 +48,36 @@ void writeBytes(const QString &path, const QByteArray &bytes) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// Another process, which runs until its input ends; its id is empty when it could not start.
+class ChildProcess {
+public:
+    ChildProcess() {
+#ifdef Q_OS_WIN
+        process_.start(QStringLiteral("cmd"), {});
+#else
+        process_.start(QStringLiteral("cat"), {});
+#endif
+        if (process_.waitForStarted())
+            pid_ = QString::number(process_.processId());
+    }
+    ~ChildProcess() {
+        end();
+    }
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+    QString pid() const {
+        return pid_;
+    }
+    void end() {
+        process_.closeWriteChannel();
+        process_.waitForFinished();
+    }
+
+private:
+    QProcess process_;
+    QString pid_;
+};
 
 class SettingsFileTest : public ::testing::Test {
 protected:
@@ -305,52 +336,75 @@ TEST_F(SettingsFileTest, ALinkPlantedAsTheLockIsNotFollowed) {
     EXPECT_FALSE(QFile::exists(absent));
 }
 
-// A copy killed in the middle of a write may leave its temporary file; the next start clears
-// away only the program's own, and only once they are old enough not to belong to a write under
-// way. A user's own files beside the settings stay, whatever their names.
-TEST_F(SettingsFileTest, StartUpRemovesOnlyItsOwnStaleTemporaryFiles) {
+// A copy killed in the middle of a write may leave its temporary file; the next start clears it
+// away whatever its age, once the process its name gives has ended. The file of a copy that may
+// still be writing stays, unless it was written before the process of that id started, which
+// then has the id of an ended one. A user's own files beside the settings stay, whatever their
+// names.
+TEST_F(SettingsFileTest, StartUpRemovesTheTemporaryFilesOfEndedCopiesOnly) {
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QDateTime old = QDateTime::currentDateTime().addSecs(-120);
+    ChildProcess running, ended;
+    ASSERT_FALSE(running.pid().isEmpty() || ended.pid().isEmpty());
+    ended.end();
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    const QDateTime now = QDateTime::currentDateTime(), dayAgo = now.addDays(-1);
+    const auto temporary = [](const QString &pid) {
+        return QStringLiteral("settings.ini.nerith-%1.tmp").arg(pid);
+    };
     const struct {
-        const char *name;
-        bool old, stays;
-    } cases[] = {{"settings.ini.nerith-4242.tmp", true, false},
-                 {"settings.ini.nerith-1.tmp", true, false},
-                 {"settings.ini.nerith-4242.tmp", false, true},
-                 {"settings.ini.backup", true, true},
-                 {"settings.ini.240115", true, true},
-                 {"settings.ini.Ab12Cd", true, true},
-                 {"settings.ini.bak", true, true},
-                 {"settings.ini.lock", true, true},
-                 {"settings.ini.nerith-backup.tmp", true, true},
-                 {"settings.ini.nerith-4242.tmp.keep", true, true},
-                 {"my settings.ini.nerith-4242.tmp", true, true},
-                 {"other.ini.nerith-4242.tmp", true, true}};
+        QString name;
+        QDateTime written;
+        bool stays;
+    } cases[] = {{temporary(ended.pid()), now, false},
+                 {temporary(ended.pid()), dayAgo, false},
+                 {temporary(running.pid()), now, true},
+                 {temporary(self), now, true},
+                 {temporary(running.pid()), dayAgo, false},
+                 {temporary(self), dayAgo, false},
+                 {temporary(QStringLiteral("0")), dayAgo, true},
+                 {temporary(QStringLiteral("99999999999999999999")), dayAgo, true},
+                 {"settings.ini.backup", dayAgo, true},
+                 {"settings.ini.240115", dayAgo, true},
+                 {"settings.ini.Ab12Cd", dayAgo, true},
+                 {"settings.ini.lock", dayAgo, true},
+                 {"settings.ini.nerith-backup.tmp", dayAgo, true},
+                 {temporary(ended.pid()) + ".keep", dayAgo, true},
+                 {"my " + temporary(ended.pid()), dayAgo, true},
+                 {"other.ini.nerith-" + ended.pid() + ".tmp", dayAgo, true}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = folder + u'/' + QLatin1String(c.name);
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = folder + u'/' + c.name;
         QFile::remove(path);
         writeBytes(path, "x");
-        if (c.old) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
-        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(c.written, QFileDevice::FileModificationTime));
+        f.close();
         getToolSettingsFile(services.appData);
         EXPECT_EQ(QFile::exists(path), c.stays);
     }
 #ifdef Q_OS_UNIX
     // A link of the program's name is no file of the program's: neither it nor its target goes.
     const QString target = dir.path() + "/kept";
-    const QString link = folder + "/settings.ini.nerith-7.tmp";
+    const QString link = folder + u'/' + temporary(ended.pid());
     writeBytes(target, "precious");
     ASSERT_TRUE(QFile::link(target, link));
-    const QByteArray path = QFile::encodeName(link);
-    const timeval times[2] = {{old.toSecsSinceEpoch(), 0}, {old.toSecsSinceEpoch(), 0}};
-    ASSERT_EQ(::lutimes(path.constData(), times), 0);
     getToolSettingsFile(services.appData);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readBytes(target), "precious");
+
+    // A copy that has ended but is not reaped yet writes no more.
+    const pid_t zombie = fork();
+    ASSERT_GE(zombie, 0);
+    if (zombie == 0)
+        _exit(0);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, id_t(zombie), &info, WEXITED | WNOWAIT), 0);
+    const QString left = folder + u'/' + temporary(QString::number(zombie));
+    writeBytes(left, "x");
+    getToolSettingsFile(services.appData);
+    EXPECT_FALSE(QFile::exists(left));
+    ASSERT_EQ(waitpid(zombie, nullptr, 0), zombie);
 #endif
 }
 
@@ -445,13 +499,8 @@ TEST_F(SettingsFileTest, AWriterKilledAtAnyMomentLeavesAWholeFile) {
     }
     const QRegularExpression own(
         QStringLiteral("^settings\\.ini(\\.lock|\\.nerith-[0-9]+\\.tmp)?$"));
-    const QDateTime old = QDateTime::currentDateTime().addSecs(-120);
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
         EXPECT_TRUE(own.match(name).hasMatch()) << name.toStdString();
-        QFile f(folder + u'/' + name);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
-    }
     getToolSettingsFile(services.appData);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
               QStringList({"settings.ini", "settings.ini.lock"}));
