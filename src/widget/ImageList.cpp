@@ -35,7 +35,8 @@ bool readAsNamed(QImageReader &reader, const QString &path) {
     return true;
 }
 
-// Two masks made alike, padding cleared: byte for byte, where QImage compares pixel by pixel.
+// Two masks made alike, the padding of their rows cleared: byte for byte, where QImage compares
+// pixel by pixel.
 bool sameMask(const QImage &a, const QImage &b) {
     if (a.isNull() || b.isNull() || a.size() != b.size())
         return a.isNull() && b.isNull();
@@ -212,7 +213,9 @@ const QRegion &ImageList::scaledOpaqueRegion(const QString &key, QSize deviceSiz
         mask.setColorCount(2);
         mask.setColor(0, qRgb(255, 255, 255));
         mask.setColor(1, qRgb(0, 0, 0));
-        mask.fill(0);
+        // fill() would leave the padding at the end of each row as the allocation found it.
+        if (!mask.isNull())
+            std::memset(mask.bits(), 0, size_t(mask.sizeInBytes()));
         for (int y = 0; y < e.scaled.height(); ++y) {
             const auto *row = reinterpret_cast<const QRgb *>(e.scaled.constScanLine(y));
             uchar *bits = mask.scanLine(y);

@@ -125,6 +125,10 @@ TEST(ImageListRegions, AReplacedPictureHasTheRegionOfItsOwnShape) {
         images.addImage("living", c.image);
         EXPECT_EQ(images.scaledOpaqueRegion("living", side), c.region) << c.change;
     }
+    // The same shape keeps the region it had rather than making another alike.
+    const QRegion before = images.scaledOpaqueRegion("living", side);
+    images.addImage("living", disc(5, Qt::yellow));
+    EXPECT_EQ(images.scaledOpaqueRegion("living", side).begin(), before.begin());
     EXPECT_NE(regionOf(disc(8, Qt::green)), small);
 }
 
