@@ -16,7 +16,7 @@ test_pkgs=(xvfb xauth openbox picom xdotool tint2
   x11-utils x11-xserver-utils imagemagick xserver-xorg-core xserver-xorg-video-dummy
   xserver-xorg-input-libinput procps python3 python3-pytest
   xfwm4 xfce4-panel wmctrl dbus at-spi2-core python3-pyatspi
-  fonts-dejavu-core fonts-noto-core fonts-cantarell)
+  fonts-dejavu-core fonts-noto-core fonts-cantarell valgrind)
 # clang-format 14: Debian 12's, whose layout the format check holds the sources to.
 format_pkgs=(clang-format)
 kde_pkgs=(kwin-x11 plasma-workspace plasma-desktop)

@@ -2,8 +2,8 @@
 # Installs what is missing, checks the sources' format, builds, and runs every test: unit
 # tests, the same under AddressSanitizer + UBSan, a check that every source compiles for
 # Windows, the end-to-end tests on a private X desktop (openbox, then the cases written for
-# every desktop under XFCE), the Debian package, and the Windows build under Wine where Qt for
-# Windows is cached.
+# every desktop under XFCE), the widget under valgrind's memcheck, the Debian package, and the
+# Windows build under Wine where Qt for Windows is cached.
 # Every stage runs; the script fails if any of them failed.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -50,6 +50,9 @@ if [ -x build/nerith ]; then
   # The lighter of the full desktops, for the cases written for every desktop.
   stage "end-to-end tests (XFCE)" env NERITH_BIN="$PWD/build/nerith" NERITH_DESKTOP=xfce \
     /usr/bin/python3 -m pytest -p no:cacheprovider tests/e2e -ra
+  # About a minute, most of it waiting for the living planet's next minute.
+  stage "memory check (valgrind memcheck)" env NERITH_BIN="$PWD/build/nerith" \
+    /usr/bin/python3 bench/memcheck.py
 else
   results+=("FAIL  end-to-end tests (build/nerith not built)")
   failed=1
