@@ -217,7 +217,7 @@ void WidgetForm::paintEvent(QPaintEvent *e) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (windowHandle())
+                if (windowHandle() && !unloaded_)
                     applyDesktopHints();
             },
             Qt::QueuedConnection);
@@ -258,6 +258,8 @@ void WidgetForm::updateInputRegion() {
             this,
             [this] {
                 inputRegionPending_ = false;
+                if (unloaded_)
+                    return;
                 const QRegion inWindow = inputRegion_.translated(-origin_);
                 if (windowHandle() && windowSystem_.setInputRegion(*windowHandle(), inWindow))
                     return;

@@ -125,6 +125,8 @@ private:
     QHash<const WidgetBase *, QRegion> covered_;
     QRegion inputRegion_;
     bool inputRegionPending_ = false;
+    // An unloaded form only waits for its deletion: nothing queued for its window runs, since the
+    // services it would call may be gone before the deletion comes round.
     bool unloaded_ = false;
     bool taskbarButton_ = false;
     bool hintsToConfirm_ = false;

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 #include <functional>
 
@@ -257,6 +258,24 @@ TEST_F(Planet, OpacityNeverShowsBelowTwentyPercent) {
         a.planetWidget()->setHidden(false);
         EXPECT_DOUBLE_EQ(a.planetWidget()->opacity(), c.shown) << c.stored;
     }
+}
+
+// An unloaded form waits only for its deletion. What was queued for its window (the hints told
+// again after a paint, a new input region) is let go: the services it would call may be gone by
+// the time the deletion comes round, as when the application object goes before the loop runs.
+TEST(PlanetForm, CallsQueuedForAnUnloadedFormAreLetGo) {
+    QTemporaryDir dir;
+    auto services = std::make_unique<test::FakeSystemServices>();
+    services->appData = dir.path();
+    {
+        App app(*services, App::Options{QStringLiteral(NERITH_STAGE_DIR), false});
+        app.main_routine();
+        app.planetWidget()->setZoom(0.5);
+        app.widgetWindows()->planetForm()->grab();
+    }
+    services.reset();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Many wheel lines in both directions store whole percents, never the binary noise of sums.
