@@ -1,22 +1,33 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include <QImage>
 #include <QString>
 
 namespace nerith {
+
+namespace planet::maps {
+class MapFileReader;
+}
 
 // One level of the living planet's baked surface maps (see SurfaceMapFormat.h), read from the
 // installation, and the lookup of a point of them.
 class SurfaceMaps {
 public:
-    // Reads the level `width` from `folder`; throws AppError when a file is missing or is not
-    // a map of that level.
-    static std::shared_ptr<const SurfaceMaps> load(const QString &folder, int width);
+    // Reads the level `width` from `folder`. The maps come whole or not at all: when a file is
+    // missing or damaged (`file` names it), or when `stop` is set, which is looked at between
+    // bands of rows.
+    enum class Outcome { Loaded, Stopped, Missing, Damaged };
+    struct Loading {
+        std::shared_ptr<const SurfaceMaps> maps;
+        Outcome outcome;
+        QString file;
+    };
+    static Loading load(const QString &folder, int width, const std::atomic<bool> *stop = nullptr);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -73,14 +84,16 @@ public:
     }
 
 private:
-    SurfaceMaps(const QImage &ground, const QImage &relief);
+    explicit SurfaceMaps(int width);
+    // Puts a band of a file's planes into the texels: the ground's (`half` 0) or the relief's (1).
+    void fill(const planet::maps::MapFileReader &band, int half);
 
+    int width_, height_;
+    std::size_t stride_;
     // A texel of both maps, the ground in the low half. Each row ends with a copy of its first
     // texel, so that the right neighbour of any texel follows it, even across the antimeridian.
     std::vector<std::uint64_t> texels_;
     std::vector<std::uint8_t> clouds_; // laid out alike
-    int width_, height_;
-    std::size_t stride_;
 };
 
 inline SurfaceMaps::Spot::Spot(const SurfaceMaps &maps, float u, float v) {

@@ -2,10 +2,11 @@
 
 #include "PlanetSurface.h"
 #include "widget/Parallel.h"
+#include "widget/SurfaceMapFile.h"
 #include "widget/SurfaceMapFormat.h"
 
+#include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -119,28 +120,21 @@ Level halved(const Level &above) {
 }
 
 bool writeMap(const std::vector<QRgb> &texels, int width, int height, const QString &path) {
-    const int count = int(std::size(maps::kPlaneShifts));
-    QImage planes(width, height * count, QImage::Format_Grayscale8);
-    for (int plane = 0; plane < count; ++plane) {
-        for (int y = 0; y < height; ++y) {
-            uchar *line = planes.scanLine(plane * height + y);
-            for (int x = 0; x < width; ++x)
-                line[x] = uchar(texels[std::size_t(y) * std::size_t(width) + std::size_t(x)] >>
-                                maps::kPlaneShifts[plane]);
-        }
-    }
-    QImageWriter writer(path, "png");
-    writer.setQuality(0); // the strongest compression: the maps go into every installation
-    if (writer.write(planes))
+    QFile file(path);
+    const QByteArray bytes = maps::encodeMapFile(texels, width, height);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
         return true;
     std::fprintf(stderr, "assetgen: cannot write %s: %s\n", qPrintable(path),
-                 qPrintable(writer.errorString()));
+                 qPrintable(file.errorString()));
     return false;
 }
 
 } // namespace
 
 bool writeSurfaceMaps(const QDir &folder) {
+    // The maps were pictures once: a folder that an earlier build made would install them too.
+    for (const QString &old : folder.entryList({QStringLiteral("surface-*.png")}, QDir::Files))
+        QFile::remove(folder.filePath(old));
     const auto widest = std::rbegin(maps::kLevelWidths);
     Level level = bakeTop(*widest);
     for (auto width = widest; width != std::rend(maps::kLevelWidths); ++width) {
