@@ -18,12 +18,11 @@ SurfaceMaps::SurfaceMaps(int width)
     : width_(width)
     , height_(width / 2)
     , stride_(std::size_t(width_) + 1)
-    , texels_(stride_ * std::size_t(height_))
-    , clouds_(texels_.size()) {}
+    , texels_(new std::uint64_t[stride_ * std::size_t(height_)])
+    , clouds_(new std::uint8_t[stride_ * std::size_t(height_)]) {}
 
 void SurfaceMaps::fill(const MapFileReader &band, int half) {
     constexpr int kPlanes = planet::maps::kPlanes;
-    const int shift = 32 * half;
     for (int r = 0; r < band.rows(); ++r) {
         const std::uint8_t *planes[kPlanes];
         for (int p = 0; p < kPlanes; ++p)
@@ -33,13 +32,18 @@ void SurfaceMaps::fill(const MapFileReader &band, int half) {
             std::uint32_t texel = 0;
             for (int p = 0; p < kPlanes; ++p)
                 texel |= std::uint32_t(planes[p][x]) << planet::maps::kPlaneShifts[p];
-            texels_[row + std::size_t(x)] |= std::uint64_t(texel) << shift;
-            // The clouds are the relief's alpha.
-            if (half == 1)
+            // The ground comes first.
+            if (half == 0) {
+                texels_[row + std::size_t(x)] = texel;
+            } else {
+                texels_[row + std::size_t(x)] |= std::uint64_t(texel) << 32;
+                // The clouds are the relief's alpha.
                 clouds_[row + std::size_t(x)] = std::uint8_t(texel >> 24);
+            }
         }
         texels_[row + std::size_t(width_)] = texels_[row];
-        clouds_[row + std::size_t(width_)] = clouds_[row];
+        if (half == 1)
+            clouds_[row + std::size_t(width_)] = clouds_[row];
     }
 }
 
@@ -93,7 +97,7 @@ SurfaceMaps::Spots::Spots(const SurfaceMaps &maps, const float *u, const float *
 }
 
 void SurfaceMaps::at(const Spots &s, std::uint32_t *ground, std::uint32_t *relief) const {
-    const std::uint64_t *t = texels_.data();
+    const std::uint64_t *t = texels_.get();
     const __m128i across = loadLanes(s.across_), down = loadLanes(s.down_);
     // Two points at a time: each load brings a texel and its right neighbour.
     const auto pair = [&](int k, __m128i acrossPair, __m128i downPair) {
@@ -115,7 +119,7 @@ void SurfaceMaps::at(const Spots &s, std::uint32_t *ground, std::uint32_t *relie
 }
 
 void SurfaceMaps::cloud(const Spots &s, std::uint32_t *out) const {
-    const std::uint8_t *c = clouds_.data();
+    const std::uint8_t *c = clouds_.get();
     const auto clouds = [c](const std::uint32_t *at, std::uint32_t step) {
         return _mm_cvtepi32_ps(
             _mm_setr_epi32(c[at[0] + step], c[at[1] + step], c[at[2] + step], c[at[3] + step]));
@@ -135,9 +139,9 @@ void SurfaceMaps::cloud(const Spots &s, std::uint32_t *out) const {
 void SurfaceMaps::prefetch(const Spots &spots, const Spots &cloudSpots) const {
     for (int k = 0; k < 4; ++k) {
         for (const std::uint32_t row : {spots.top_[k], spots.below_[k]})
-            _mm_prefetch(reinterpret_cast<const char *>(texels_.data() + row), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char *>(texels_.get() + row), _MM_HINT_T0);
         for (const std::uint32_t row : {cloudSpots.top_[k], cloudSpots.below_[k]})
-            _mm_prefetch(reinterpret_cast<const char *>(clouds_.data() + row), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char *>(clouds_.get() + row), _MM_HINT_T0);
     }
 }
 #else

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include <QString>
 
@@ -80,20 +79,24 @@ public:
 
     // The bytes held, for the memory budget.
     qsizetype bytes() const {
-        return qsizetype(texels_.size() * sizeof(texels_[0]) + clouds_.size());
+        return qsizetype(stride_ * std::size_t(height_) *
+                         (sizeof(texels_[0]) + sizeof(clouds_[0])));
     }
 
 private:
     explicit SurfaceMaps(int width);
-    // Puts a band of a file's planes into the texels: the ground's (`half` 0) or the relief's (1).
+    // Puts a band of a file's planes into the texels: the ground's (`half` 0), which comes first,
+    // or the relief's (1).
     void fill(const planet::maps::MapFileReader &band, int half);
 
     int width_, height_;
     std::size_t stride_;
     // A texel of both maps, the ground in the low half. Each row ends with a copy of its first
     // texel, so that the right neighbour of any texel follows it, even across the antimeridian.
-    std::vector<std::uint64_t> texels_;
-    std::vector<std::uint8_t> clouds_; // laid out alike
+    // Left unset when made: the system gives the memory as the files' bands fill it, between
+    // looks at the stop, where setting it all first would hold a stop up for a long while.
+    std::unique_ptr<std::uint64_t[]> texels_;
+    std::unique_ptr<std::uint8_t[]> clouds_; // laid out alike
 };
 
 inline SurfaceMaps::Spot::Spot(const SurfaceMaps &maps, float u, float v) {
@@ -124,7 +127,7 @@ inline std::uint64_t mixTexels(std::uint64_t a, std::uint64_t b, std::uint64_t f
 
 inline SurfaceMaps::Texel SurfaceMaps::at(const Spot &s) const {
     using detail::mixTexels;
-    const std::uint64_t *t = texels_.data();
+    const std::uint64_t *t = texels_.get();
     const std::uint64_t both =
         mixTexels(mixTexels(t[s.top_], t[s.top_ + 1], s.across_),
                   mixTexels(t[s.below_], t[s.below_ + 1], s.across_), s.down_);
@@ -132,7 +135,7 @@ inline SurfaceMaps::Texel SurfaceMaps::at(const Spot &s) const {
 }
 
 inline int SurfaceMaps::cloud(const Spot &s) const {
-    const std::uint8_t *c = clouds_.data();
+    const std::uint8_t *c = clouds_.get();
     const std::uint32_t top = c[s.top_] * (256 - s.across_) + c[s.top_ + 1] * s.across_;
     const std::uint32_t below = c[s.below_] * (256 - s.across_) + c[s.below_ + 1] * s.across_;
     return int((top * (256 - s.down_) + below * s.down_) >> 16);
