@@ -122,7 +122,8 @@ void unfilter(int filter, std::uint8_t *row, const std::uint8_t *above, int widt
 
 } // namespace
 
-QByteArray encodeMapFile(std::span<const std::uint32_t> texels, int width, int height) {
+QByteArray encodeMapFile(std::span<const std::uint32_t> texels, int width, int height,
+                         const Deflate &deflate) {
     const int bands = (height + kBandRows - 1) / kBandRows;
     std::vector<QByteArray> streams(std::size_t(bands) * kPlanes);
     forEachRow(bands, [&](int band) {
@@ -139,8 +140,7 @@ QByteArray encodeMapFile(std::span<const std::uint32_t> texels, int width, int h
                 const std::uint8_t *row = plane.data() + std::size_t(r) * std::size_t(width);
                 appendFiltered(filtered, row, r ? row - width : zeros.data(), width);
             }
-            // The strongest compression: the maps go into every installation.
-            streams[std::size_t(band) * kPlanes + std::size_t(p)] = qCompress(filtered, 9);
+            streams[std::size_t(band) * kPlanes + std::size_t(p)] = deflate(filtered);
         }
     });
 

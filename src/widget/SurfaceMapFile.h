@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -26,8 +27,13 @@ inline constexpr int kPlanes = 4;
 inline constexpr int kBandRows = 32;
 
 // The file of a map of `width` x `height` texels, row by row from the top, each 0xAARRGGBB with
-// the channels of SurfaceMapFormat.h.
-QByteArray encodeMapFile(std::span<const std::uint32_t> texels, int width, int height);
+// the channels of SurfaceMapFormat.h. `deflate` packs each stream as qCompress does (the size
+// unpacked, big-endian, then a zlib stream), which the reader unpacks; the planet renderer packs
+// harder than qCompress can, for the maps go into every installation.
+using Deflate = std::function<QByteArray(const QByteArray &)>;
+QByteArray encodeMapFile(
+    std::span<const std::uint32_t> texels, int width, int height,
+    const Deflate &deflate = [](const QByteArray &rows) { return qCompress(rows, 9); });
 
 // Reads a map file of a known size band by band.
 class MapFileReader {
