@@ -40,8 +40,8 @@ public:
     LivingPlanet &operator=(const LivingPlanet &) = delete;
 
     bool isOn() const { return on_; }
-    // Turning it off never waits for the render thread: a render or a loading of the maps looks
-    // for the stop between bands of rows.
+    // Turning it off never waits for the render thread: a render looks for the stop between
+    // rows, a loading of the maps between bands of rows.
     void setOn(bool on);
     // Whether the planet can be seen: a hidden planet is drawn fully transparent.
     void setShown(bool shown);
