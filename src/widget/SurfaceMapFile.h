@@ -12,14 +12,16 @@
 // The files of the living planet's maps, as the planet renderer writes them and the program reads
 // them. A file holds one map of four 8-bit planes (SurfaceMapFormat.h says what they hold): a
 // header, then the map in bands of rows, each band's planes one after another. Each plane of a
-// band is a deflate stream of its own behind its length and checksum, whose rows each begin with
-// a filter byte and then give each byte as its filter predicts it from the bytes to its left and
-// above (PNG's five filters): smooth seas and ice shrink to little. A band is read at a time,
-// straight into the map in memory, so that loading never holds more than one band besides it.
+// band is a deflate stream of its own, whose rows each begin with a filter byte and then give
+// each byte as its filter predicts it from the bytes to its left and above (PNG's five filters):
+// smooth seas and ice shrink to little. A band is read at a time, straight into the map in memory,
+// so that loading never holds more than one band besides it.
 namespace nerith::planet::maps {
 
 // The header: kMagic, then version, width, height, planes, rows per band and the file's size in
-// bytes, each a little-endian 32-bit number.
+// bytes. A plane of a band: its length in bytes and the CRC-32 of them, then the bytes as
+// qCompress gives them (the size unpacked, big-endian, then the zlib stream). The other numbers
+// are 32 bits, little-endian.
 inline constexpr char kMagic[8] = {'\x8e', 'N', 'M', 'A', 'P', '\r', '\n', '\x1a'};
 inline constexpr std::uint32_t kFileVersion = 1;
 inline constexpr int kHeaderBytes = 8 + 6 * 4;
