@@ -11,7 +11,8 @@ set -euo pipefail
 
 build_pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
   libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  ccache libgl-dev libxkbcommon-dev libxcb1-dev libxcb-shape0-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+  ccache libgl-dev libxkbcommon-dev libxcb1-dev libxcb-shape0-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+  zlib1g-dev)
 test_pkgs=(xvfb xauth openbox picom xdotool tint2
   x11-utils x11-xserver-utils imagemagick xserver-xorg-core xserver-xorg-video-dummy
   xserver-xorg-input-libinput procps python3 python3-pytest

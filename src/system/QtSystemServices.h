@@ -4,6 +4,7 @@
 
 #include "system/SoundPlayer.h"
 #include "system/SystemServices.h"
+#include "system/SystemWallClock.h"
 #include "system/WindowHints.h"
 
 namespace nerith {
@@ -38,6 +39,7 @@ public:
     // The start-with-the-session entry (QtStartup.cpp).
     bool savestring(const QString &name, const QString &program, bool on) override;
     WindowSystem &windowSystem() override { return windowSystem_; }
+    WallClock &wallClock() override { return wallClock_; }
     void releaseMemory() override;
 
 private:
@@ -48,6 +50,7 @@ private:
 #endif
     SoundPlayer sounds_;
     QtWindowSystem windowSystem_;
+    SystemWallClock wallClock_;
 };
 
 } // namespace nerith

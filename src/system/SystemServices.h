@@ -15,6 +15,7 @@
 
 namespace nerith {
 
+class WallClock;
 class WindowSystem;
 
 enum class MsgIcon { None, Information, Exclamation, Critical };
@@ -110,6 +111,9 @@ public:
 
     // What the widget's windows need of the window system beyond Qt.
     virtual WindowSystem &windowSystem() = 0;
+
+    // The local time, and word of the clock's jumps.
+    virtual WallClock &wallClock() = 0;
 
     // Gives back the memory a closed window leaves behind: the fonts and pictures cached for
     // drawing it, made again when something is drawn with them, and the freed heap.

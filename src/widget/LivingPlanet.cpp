@@ -1,10 +1,12 @@
 #include "widget/LivingPlanet.h"
 
-#include <algorithm>
+#include <cstdio>
 
 #include <QAbstractEventDispatcher>
+#include <QDir>
 
-#include "system/ErrorTrap.h"
+#include "system/SystemServices.h"
+#include "system/WallClock.h"
 #include "widget/ImageList.h"
 #include "widget/LivingRenderer.h"
 #include "widget/PlanetShading.h"
@@ -23,8 +25,6 @@ constexpr int kEarlyMs = 5000;
 // The tick waits this long past the minute for another wake of the event loop to show it.
 constexpr int kLateMs = 4000;
 constexpr int kMinuteMs = 60 * 1000;
-
-constexpr ErrorSite kSite{"renderLivingPlanet", ModuleKind::ClassModule, "cwPlanet"};
 } // namespace
 
 LivingPlanet::LivingPlanet(const WidgetContext &context, std::function<void()> repaint)
@@ -37,6 +37,8 @@ LivingPlanet::LivingPlanet(const WidgetContext &context, std::function<void()> r
     zoomSettled_.setInterval(kSettleMs);
     QObject::connect(&minuteTimer_, &QTimer::timeout, [this] { minuteTimer_Timer(); });
     QObject::connect(&zoomSettled_, &QTimer::timeout, [this] { zoomSettled_Timer(); });
+    QObject::connect(&context.services.wallClock(), &WallClock::stepped, &replies_,
+                     [this] { clockStepped(); });
 }
 
 LivingPlanet::~LivingPlanet() {
@@ -59,11 +61,10 @@ void LivingPlanet::setOn(bool on) {
     } else {
         worker_.reset();
         maps_.reset();
-        const std::lock_guard lock(preparedMutex_);
-        prepared_.clear();
     }
-    made_ = inFlight_ = {};
-    aheadUntil_ = -1;
+    ahead_.clear();
+    made_ = inFlight_ = askedFirst_ = {};
+    askedLast_ = -1;
     failed_ = false;
     context_.images.remove(pictureKey());
     if (repaint_)
@@ -78,7 +79,7 @@ void LivingPlanet::setShown(bool shown) {
 
 LivingPlanet::Made LivingPlanet::current(bool reread) {
     if (reread || minuteEnds_.hasExpired()) {
-        const QDateTime now = QDateTime::currentDateTime().addMSecs(kEarlyMs);
+        const QDateTime now = context_.services.wallClock().now().addMSecs(kEarlyMs);
         const QTime time = now.time();
         minute_ = now.date().toJulianDay() * 24 * 60 + time.hour() * 60 + time.minute();
         minuteEnds_.setRemainingTime(kMinuteMs - (time.second() * 1000 + time.msec()));
@@ -141,32 +142,27 @@ void LivingPlanet::minuteTimer_Timer() {
         renderNow(wanted);
 }
 
+void LivingPlanet::clockStepped() {
+    // The minute read last, and the tick's countdown to the next, knew nothing of the jump.
+    minuteEnds_ = QDeadlineTimer();
+    if (on_ && shown_ && !failed_)
+        minuteTimer_Timer();
+}
+
 void LivingPlanet::zoomSettled_Timer() {
     zoomSettled_.stop();
     if (on_ && shown_ && !failed_)
         renderNow(current());
 }
 
-bool LivingPlanet::nextMinuteReady() {
-    const std::lock_guard lock(preparedMutex_);
-    const Made next{made_.size, made_.minute + 1};
-    return std::any_of(prepared_.begin(), prepared_.end(),
-                       [&](const Prepared &p) { return p.made == next; });
+bool LivingPlanet::nextMinuteReady() const {
+    return ahead_.holds({made_.size, made_.minute + 1});
 }
 
 bool LivingPlanet::takePrepared(const Made &wanted) {
-    QImage image;
-    {
-        const std::lock_guard lock(preparedMutex_);
-        // Pictures of minutes gone by, or of another size, are of no more use.
-        while (!prepared_.empty() && (prepared_.front().made.size != wanted.size ||
-                                      prepared_.front().made.minute < wanted.minute))
-            prepared_.pop_front();
-        if (prepared_.empty() || prepared_.front().made != wanted)
-            return false;
-        image = std::move(prepared_.front().image);
-        prepared_.pop_front();
-    }
+    const QImage image = ahead_.take(wanted);
+    if (image.isNull())
+        return false;
     install(wanted, image);
     return true;
 }
@@ -174,17 +170,24 @@ bool LivingPlanet::takePrepared(const Made &wanted) {
 void LivingPlanet::install(const Made &made, const QImage &image) {
     context_.images.addImage(pictureKey(), image);
     made_ = made;
-    if (made.minute < aheadUntil_)
+    ahead_.show(made);
+    askAhead(made);
+}
+
+void LivingPlanet::askAhead(const Made &shown) {
+    // A picture to show now is on its way, and a job asked for now would take its place on the
+    // thread; it asks when it arrives.
+    if (inFlight_.minute >= 0)
         return;
-    // The coming minutes' pictures, ready for their minutes. Small ones come several at a time,
-    // up to a megabyte of them, so that the render thread wakes seldom.
-    constexpr qint64 kAheadBytes = 1 << 20;
-    constexpr int kMostAhead = 10;
-    const qint64 bytes = qint64(made.size.width()) * made.size.height() * 4;
-    const int minutes =
-        int(std::clamp<qint64>(kAheadBytes / std::max<qint64>(bytes, 1), 1, kMostAhead));
-    aheadUntil_ = made.minute + minutes;
-    post({{made.size, made.minute + 1}, minutes, false, generation_});
+    const Made next{shown.size, shown.minute + 1};
+    const bool asked = askedFirst_.size == next.size && askedFirst_.minute <= next.minute &&
+                       next.minute <= askedLast_;
+    if (asked || ahead_.holds(next))
+        return;
+    const int minutes = LivingAhead::minutesFor(shown.size);
+    askedFirst_ = next;
+    askedLast_ = shown.minute + minutes;
+    post({next, minutes, false, generation_});
 }
 
 void LivingPlanet::renderNow(const Made &made) {
@@ -192,7 +195,8 @@ void LivingPlanet::renderNow(const Made &made) {
         return;
     inFlight_ = made;
     // It may take the place of pictures asked for ahead that were still waiting.
-    aheadUntil_ = -1;
+    askedFirst_ = {};
+    askedLast_ = -1;
     post({made, 1, true, generation_});
 }
 
@@ -201,45 +205,66 @@ void LivingPlanet::post(const Job &job) {
         worker_->post([this, job](const std::atomic<bool> &stop) { render(job, stop); });
 }
 
+void LivingPlanet::reportMaps(bool missing, const QString &file) {
+    if (failed_)
+        return;
+    // Said once; the still picture stays until the living planet is turned on again.
+    failed_ = true;
+    stopTicking();
+    ahead_.clear();
+    context_.images.remove(pictureKey());
+    std::fprintf(stderr, "nerith: the living planet's maps are %s: %s; reinstall Nerith\n",
+                 missing ? "missing" : "damaged", qUtf8Printable(QDir::toNativeSeparators(file)));
+    repaint_();
+}
+
+bool LivingPlanet::loadMaps(int level, quint64 generation, const std::atomic<bool> &stop) {
+    if (maps_ && maps_->width() == level)
+        return true;
+    maps_.reset(); // the old level goes before the new one comes
+    SurfaceMaps::Loading loading = SurfaceMaps::load(mapsFolder_, level, &stop);
+    maps_ = std::move(loading.maps);
+    if (maps_ || loading.outcome == SurfaceMaps::Outcome::Stopped)
+        return maps_ != nullptr;
+    QMetaObject::invokeMethod(
+        &replies_,
+        [this, generation, missing = loading.outcome == SurfaceMaps::Outcome::Missing,
+         file = loading.file] {
+            if (generation == generation_)
+                reportMaps(missing, file);
+        },
+        Qt::QueuedConnection);
+    return false;
+}
+
 void LivingPlanet::render(const Job &job, const std::atomic<bool> &stop) {
     const int side = job.made.size.width();
-    const int level = planet::maps::levelFor(side * planet::kPlanetRadiusFraction * 2);
-    if (!maps_ || maps_->width() != level) {
-        maps_.reset(); // the old level goes before the new one comes
-        try {
-            maps_ = SurfaceMaps::load(mapsFolder_, level);
-        } catch (const AppError &e) {
-            QMetaObject::invokeMethod(
-                &replies_,
-                [this, generation = job.generation, number = e.number(),
-                 text = QString::fromStdString(e.what())] {
-                    if (generation != generation_ || failed_)
-                        return;
-                    // Reported once; the still picture stays until it is turned on again.
-                    failed_ = true;
-                    stopTicking();
-                    ErrorTrap(context_.services, kSite).report(number, text);
-                },
-                Qt::QueuedConnection);
-            return;
-        }
-    }
+    if (!loadMaps(planet::maps::levelFor(side * planet::kPlanetRadiusFraction * 2), job.generation,
+                  stop))
+        return;
     for (int i = 0; i < job.minutes && !stop; ++i) {
         const Made made{job.made.size, job.made.minute + i};
+        // Minutes that the clock has left behind, or that are ready already, are skipped.
+        if (!job.deliver && !ahead_.wants(made))
+            continue;
         const auto minuteOfDay = int(made.minute % (24 * 60));
-        QImage image = renderLivingPlanet(*maps_, side, QTime(minuteOfDay / 60, minuteOfDay % 60));
+        QImage image =
+            renderLivingPlanet(*maps_, side, QTime(minuteOfDay / 60, minuteOfDay % 60), &stop);
+        if (image.isNull())
+            return;
+        ++renders_;
         if (!job.deliver) {
-            const std::lock_guard lock(preparedMutex_);
-            prepared_.push_back({made, std::move(image)});
+            ahead_.put(made, std::move(image));
             continue;
         }
         QMetaObject::invokeMethod(
             &replies_,
             [this, made, generation = job.generation, image = std::move(image)] {
-                if (generation != generation_)
+                // Only the picture asked for last is shown: one of a minute or a size left
+                // behind since is not.
+                if (generation != generation_ || inFlight_ != made)
                     return;
-                if (inFlight_ == made)
-                    inFlight_ = {};
+                inFlight_ = {};
                 install(made, image);
                 repaint_();
             },

@@ -1,22 +1,20 @@
 #pragma once
 
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QObject>
 #include <QSize>
 #include <QString>
-#include <QTime>
 #include <QTimer>
+
+#include "widget/LivingAhead.h"
 
 namespace nerith {
 
-class ImageList;
 class RenderWorker;
 class SurfaceMaps;
 struct WidgetContext;
@@ -31,8 +29,9 @@ struct WidgetContext;
 // rendered after a zoom once the wheel has settled and when the planet shows again. The
 // new minute is shown at the first wake of the event loop after it begins: the widget's own
 // timers wake it every few seconds, so showing it costs no wake of its own; the minute's tick,
-// a few seconds later, is there for when nothing else wakes the loop. While the planet cannot
-// be seen no timer runs; while off there is no thread, no map and no timer.
+// a few seconds later, is there for when nothing else wakes the loop. When the clock is set or
+// the system wakes from sleep, the minute is read again at once. While the planet cannot be seen
+// no timer runs; while off there is no thread, no map and no timer.
 class LivingPlanet {
 public:
     LivingPlanet(const WidgetContext &context, std::function<void()> repaint);
@@ -41,6 +40,8 @@ public:
     LivingPlanet &operator=(const LivingPlanet &) = delete;
 
     bool isOn() const { return on_; }
+    // Turning it off never waits for the render thread: a render looks for the stop between
+    // rows, a loading of the maps between bands of rows.
     void setOn(bool on);
     // Whether the planet can be seen: a hidden planet is drawn fully transparent.
     void setShown(bool shown);
@@ -55,39 +56,37 @@ public:
     void minuteTimer_Timer();
     void zoomSettled_Timer();
     bool hasThread() const { return worker_ != nullptr; }
-    bool nextMinuteReady();
+    bool nextMinuteReady() const;
+    // The pictures rendered so far and the bytes of those kept for the coming minutes, for the
+    // tests and the benchmarks.
+    quint64 renders() const { return renders_; }
+    qsizetype aheadBytes() const { return ahead_.bytes(); }
 
     static QString pictureKey();
 
 private:
-    // What a picture shows: the planet at a size at a minute of local time (counted from a
-    // fixed day, so that it never repeats).
-    struct Made {
-        QSize size;
-        qint64 minute = -1;
-        bool operator==(const Made &) const = default;
-    };
+    using Made = LivingMoment;
     struct Job {
         Made made;    // the first of its pictures
         int minutes;  // the pictures of that many minutes, one after another
         bool deliver; // shown when ready; otherwise kept for their minutes
         quint64 generation;
     };
-    struct Prepared {
-        Made made;
-        QImage image;
-    };
     // The minute to show, at `size_`. Reading local time checks the zone's file, so the minute
     // is read again only when `reread` or once the one read last has ended.
     Made current(bool reread = false);
     bool takePrepared(const Made &wanted);
     void install(const Made &made, const QImage &image);
+    void askAhead(const Made &shown);
     void post(const Job &job);
     void renderNow(const Made &made);
+    void clockStepped();
     void armTick();
     void stopTicking();
+    void reportMaps(bool missing, const QString &file);
     // On the render thread.
     void render(const Job &job, const std::atomic<bool> &stop);
+    bool loadMaps(int level, quint64 generation, const std::atomic<bool> &stop);
 
     const WidgetContext &context_;
     std::function<void()> repaint_;
@@ -97,19 +96,19 @@ private:
     quint64 generation_ = 0;
     QSize size_;
     Made made_, inFlight_;
-    // The last minute whose picture has been asked for ahead.
-    qint64 aheadUntil_ = -1;
+    // The minutes whose pictures have been asked for ahead, from `first` on.
+    Made askedFirst_;
+    qint64 askedLast_ = -1;
     QTimer minuteTimer_, zoomSettled_;
     QDeadlineTimer nextMinute_{QDeadlineTimer::Forever};
     qint64 minute_ = -1;
     QDeadlineTimer minuteEnds_; // expired: the minute is read at the first call
     QMetaObject::Connection awakeHook_;
 
+    LivingAhead ahead_;
+    std::atomic<quint64> renders_ = 0;
     // The render thread's own.
     std::shared_ptr<const SurfaceMaps> maps_;
-    // The coming minutes' pictures, rendered ahead, the soonest first.
-    std::mutex preparedMutex_;
-    std::deque<Prepared> prepared_;
 
     // The context of what the render thread sends back; the thread goes first.
     QObject replies_;

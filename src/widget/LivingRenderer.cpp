@@ -257,15 +257,16 @@ MapPoint planet::mapPoint(Vec3f p) {
     return mapPointOf(p, std::sqrt(p.x * p.x + p.z * p.z));
 }
 
-QImage renderLivingPlanet(const SurfaceMaps &maps, int side, QTime time) {
+QImage renderLivingPlanet(const SurfaceMaps &maps, int side, QTime time,
+                          const std::atomic<bool> *stop) {
     const Frame frame(maps, side, time);
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     uchar *const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    forEachRow(
+    const bool done = forEachRow(
         side, [&](int j) { frame.renderRow(reinterpret_cast<QRgb *>(bits + stride * j), side, j); },
-        side >= kRowsForThreads ? 0 : 1);
-    return image;
+        side >= kRowsForThreads ? 0 : 1, stop);
+    return done ? image : QImage();
 }
 
 } // namespace nerith

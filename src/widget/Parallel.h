@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -8,11 +9,17 @@ namespace nerith::planet {
 
 // Runs `work(row)` for every row, on `threads` threads (the calling one among them) or on all
 // cores. Rows are independent, so the result does not depend on how they are shared out.
-template <typename Work> void forEachRow(int rows, Work work, unsigned threads = 0) {
+// `stop`, where given, is looked at before each row: once it is set the rest is left undone.
+// Says whether every row was done.
+template <typename Work>
+bool forEachRow(int rows, Work work, unsigned threads = 0,
+                const std::atomic<bool> *stop = nullptr) {
     const unsigned cores = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
     const unsigned count = threads == 0 ? cores : std::min(threads, cores);
-    const auto share = [&work, rows, count](unsigned t) {
-        for (int row = static_cast<int>(t); row < rows; row += static_cast<int>(count))
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+    const auto share = [&work, &stopped, rows, count](unsigned t) {
+        for (int row = static_cast<int>(t); row < rows && !stopped();
+             row += static_cast<int>(count))
             work(row);
     };
     std::vector<std::thread> helpers;
@@ -21,6 +28,7 @@ template <typename Work> void forEachRow(int rows, Work work, unsigned threads =
     share(0);
     for (std::thread &helper : helpers)
         helper.join();
+    return !stopped();
 }
 
 } // namespace nerith::planet

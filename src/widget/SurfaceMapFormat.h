@@ -23,9 +23,9 @@
 //   ground: the albedo's red, green and blue in sRGB, and the glint on open water (encodeGlint)
 //   relief: the tilt of the normal towards the east and the north (encodeTilt), the city lights
 //           and the clouds
-// A file holds its map's four channels one below the other as a grey picture four times as tall
-// as the map, so that each channel compresses on its own: noisy relief beside smooth seas packs
-// far worse interleaved. In memory a texel is 0xAARRGGBB with the channels in that order.
+// A file holds its map's four channels as planes of their own (SurfaceMapFile.h), so that each
+// compresses on its own: noisy relief beside smooth seas packs far worse interleaved. In memory a
+// texel is 0xAARRGGBB with the channels in that order.
 namespace nerith::planet::maps {
 
 inline constexpr int kLevelWidths[] = {512, 1024, 2048, 4096};
@@ -35,10 +35,10 @@ inline constexpr int kPlaneShifts[] = {16, 8, 0, 24};
 // The maps' folder among the installation's resources, beside the pictures.
 inline constexpr char kFolder[] = "maps";
 inline std::string groundFile(int width) {
-    return "surface-ground-" + std::to_string(width) + ".png";
+    return "surface-ground-" + std::to_string(width) + ".map";
 }
 inline std::string reliefFile(int width) {
-    return "surface-relief-" + std::to_string(width) + ".png";
+    return "surface-relief-" + std::to_string(width) + ".map";
 }
 
 // The narrowest level that gives every device pixel of a disc of `diameter` pixels a texel of

@@ -7,53 +7,43 @@
 #include <xmmintrin.h>
 #endif
 
-#include "system/ErrorTrap.h"
-#include "widget/ImageList.h"
+#include "widget/SurfaceMapFile.h"
 #include "widget/SurfaceMapFormat.h"
 
 namespace nerith {
 
-namespace {
+using planet::maps::MapFileReader;
 
-// The map of `width` from a file of its planes (see SurfaceMapFormat.h), as 32-bit texels.
-QImage readMap(const QString &path, int width) {
-    const QImage planes = readPicture(path).convertToFormat(QImage::Format_Grayscale8);
-    const int height = width / 2;
-    const int count = int(std::size(planet::maps::kPlaneShifts));
-    if (planes.size() != QSize(width, height * count))
-        throw AppError(AppError::kInvalidPicture, QStringLiteral("Invalid picture: %1").arg(path));
-    // Rows of 32-bit texels follow each other without a gap.
-    QImage texels(width, height, QImage::Format_ARGB32);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<std::uint32_t *>(texels.scanLine(y));
-        std::fill(line, line + width, 0u);
-        for (int plane = 0; plane < count; ++plane) {
-            const uchar *from = planes.constScanLine(plane * height + y);
-            const int shift = planet::maps::kPlaneShifts[plane];
-            for (int x = 0; x < width; ++x)
-                line[x] |= std::uint32_t(from[x]) << shift;
+SurfaceMaps::SurfaceMaps(int width)
+    : width_(width)
+    , height_(width / 2)
+    , stride_(std::size_t(width_) + 1)
+    , texels_(new std::uint64_t[stride_ * std::size_t(height_)])
+    , clouds_(new std::uint8_t[stride_ * std::size_t(height_)]) {}
+
+void SurfaceMaps::fill(const MapFileReader &band, int half) {
+    constexpr int kPlanes = planet::maps::kPlanes;
+    for (int r = 0; r < band.rows(); ++r) {
+        const std::uint8_t *planes[kPlanes];
+        for (int p = 0; p < kPlanes; ++p)
+            planes[p] = band.plane(p) + std::size_t(r) * std::size_t(width_);
+        const std::size_t row = std::size_t(band.firstRow() + r) * stride_;
+        for (int x = 0; x < width_; ++x) {
+            std::uint32_t texel = 0;
+            for (int p = 0; p < kPlanes; ++p)
+                texel |= std::uint32_t(planes[p][x]) << planet::maps::kPlaneShifts[p];
+            // The ground comes first.
+            if (half == 0) {
+                texels_[row + std::size_t(x)] = texel;
+            } else {
+                texels_[row + std::size_t(x)] |= std::uint64_t(texel) << 32;
+                // The clouds are the relief's alpha.
+                clouds_[row + std::size_t(x)] = std::uint8_t(texel >> 24);
+            }
         }
-    }
-    return texels;
-}
-
-} // namespace
-
-SurfaceMaps::SurfaceMaps(const QImage &ground, const QImage &relief)
-    : width_(ground.width())
-    , height_(ground.height())
-    , stride_(std::size_t(width_) + 1) {
-    texels_.resize(stride_ * std::size_t(height_));
-    clouds_.resize(texels_.size());
-    for (int y = 0; y < height_; ++y) {
-        const auto *g = reinterpret_cast<const std::uint32_t *>(ground.constScanLine(y));
-        const auto *r = reinterpret_cast<const std::uint32_t *>(relief.constScanLine(y));
-        const std::size_t row = std::size_t(y) * stride_;
-        for (std::size_t x = 0; x < stride_; ++x) {
-            const std::size_t from = x % std::size_t(width_);
-            texels_[row + x] = g[from] | std::uint64_t(r[from]) << 32;
-            clouds_[row + x] = std::uint8_t(qAlpha(r[from]));
-        }
+        texels_[row + std::size_t(width_)] = texels_[row];
+        if (half == 1)
+            clouds_[row + std::size_t(width_)] = clouds_[row];
     }
 }
 
@@ -107,7 +97,7 @@ SurfaceMaps::Spots::Spots(const SurfaceMaps &maps, const float *u, const float *
 }
 
 void SurfaceMaps::at(const Spots &s, std::uint32_t *ground, std::uint32_t *relief) const {
-    const std::uint64_t *t = texels_.data();
+    const std::uint64_t *t = texels_.get();
     const __m128i across = loadLanes(s.across_), down = loadLanes(s.down_);
     // Two points at a time: each load brings a texel and its right neighbour.
     const auto pair = [&](int k, __m128i acrossPair, __m128i downPair) {
@@ -129,7 +119,7 @@ void SurfaceMaps::at(const Spots &s, std::uint32_t *ground, std::uint32_t *relie
 }
 
 void SurfaceMaps::cloud(const Spots &s, std::uint32_t *out) const {
-    const std::uint8_t *c = clouds_.data();
+    const std::uint8_t *c = clouds_.get();
     const auto clouds = [c](const std::uint32_t *at, std::uint32_t step) {
         return _mm_cvtepi32_ps(
             _mm_setr_epi32(c[at[0] + step], c[at[1] + step], c[at[2] + step], c[at[3] + step]));
@@ -149,9 +139,9 @@ void SurfaceMaps::cloud(const Spots &s, std::uint32_t *out) const {
 void SurfaceMaps::prefetch(const Spots &spots, const Spots &cloudSpots) const {
     for (int k = 0; k < 4; ++k) {
         for (const std::uint32_t row : {spots.top_[k], spots.below_[k]})
-            _mm_prefetch(reinterpret_cast<const char *>(texels_.data() + row), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char *>(texels_.get() + row), _MM_HINT_T0);
         for (const std::uint32_t row : {cloudSpots.top_[k], cloudSpots.below_[k]})
-            _mm_prefetch(reinterpret_cast<const char *>(clouds_.data() + row), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char *>(clouds_.get() + row), _MM_HINT_T0);
     }
 }
 #else
@@ -174,13 +164,36 @@ void SurfaceMaps::cloud(const Spots &s, std::uint32_t *out) const {
 void SurfaceMaps::prefetch(const Spots &, const Spots &) const {}
 #endif
 
-std::shared_ptr<const SurfaceMaps> SurfaceMaps::load(const QString &folder, int width) {
+SurfaceMaps::Loading SurfaceMaps::load(const QString &folder, int width,
+                                       const std::atomic<bool> *stop) {
     const auto path = [&](const std::string &name) {
         return folder + u'/' + QString::fromStdString(name);
     };
-    return std::shared_ptr<const SurfaceMaps>(
-        new SurfaceMaps(readMap(path(planet::maps::groundFile(width)), width),
-                        readMap(path(planet::maps::reliefFile(width)), width)));
+    const QString paths[] = {path(planet::maps::groundFile(width)),
+                             path(planet::maps::reliefFile(width))};
+    MapFileReader files[] = {{paths[0], width, width / 2}, {paths[1], width, width / 2}};
+    // Both headers are read before the memory for the maps is taken.
+    for (int half = 0; half < 2; ++half) {
+        if (files[half].fault() != MapFileReader::Fault::None)
+            return {nullptr,
+                    files[half].fault() == MapFileReader::Fault::Missing ? Outcome::Missing
+                                                                         : Outcome::Damaged,
+                    paths[half]};
+    }
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+    if (stopped())
+        return {nullptr, Outcome::Stopped, {}};
+    std::shared_ptr<SurfaceMaps> maps(new SurfaceMaps(width));
+    for (int half = 0; half < 2; ++half) {
+        while (files[half].next()) {
+            if (stopped())
+                return {nullptr, Outcome::Stopped, {}};
+            maps->fill(files[half], half);
+        }
+        if (files[half].fault() != MapFileReader::Fault::None)
+            return {nullptr, Outcome::Damaged, paths[half]};
+    }
+    return {std::move(maps), Outcome::Loaded, {}};
 }
 
 } // namespace nerith

@@ -1,22 +1,32 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
-#include <QImage>
 #include <QString>
 
 namespace nerith {
+
+namespace planet::maps {
+class MapFileReader;
+}
 
 // One level of the living planet's baked surface maps (see SurfaceMapFormat.h), read from the
 // installation, and the lookup of a point of them.
 class SurfaceMaps {
 public:
-    // Reads the level `width` from `folder`; throws AppError when a file is missing or is not
-    // a map of that level.
-    static std::shared_ptr<const SurfaceMaps> load(const QString &folder, int width);
+    // Reads the level `width` from `folder`. The maps come whole or not at all: when a file is
+    // missing or damaged (`file` names it), or when `stop` is set, which is looked at between
+    // bands of rows.
+    enum class Outcome { Loaded, Stopped, Missing, Damaged };
+    struct Loading {
+        std::shared_ptr<const SurfaceMaps> maps;
+        Outcome outcome;
+        QString file;
+    };
+    static Loading load(const QString &folder, int width, const std::atomic<bool> *stop = nullptr);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -69,18 +79,24 @@ public:
 
     // The bytes held, for the memory budget.
     qsizetype bytes() const {
-        return qsizetype(texels_.size() * sizeof(texels_[0]) + clouds_.size());
+        return qsizetype(stride_ * std::size_t(height_) *
+                         (sizeof(texels_[0]) + sizeof(clouds_[0])));
     }
 
 private:
-    SurfaceMaps(const QImage &ground, const QImage &relief);
+    explicit SurfaceMaps(int width);
+    // Puts a band of a file's planes into the texels: the ground's (`half` 0), which comes first,
+    // or the relief's (1).
+    void fill(const planet::maps::MapFileReader &band, int half);
 
-    // A texel of both maps, the ground in the low half. Each row ends with a copy of its first
-    // texel, so that the right neighbour of any texel follows it, even across the antimeridian.
-    std::vector<std::uint64_t> texels_;
-    std::vector<std::uint8_t> clouds_; // laid out alike
     int width_, height_;
     std::size_t stride_;
+    // A texel of both maps, the ground in the low half. Each row ends with a copy of its first
+    // texel, so that the right neighbour of any texel follows it, even across the antimeridian.
+    // Left unset when made: the system gives the memory as the files' bands fill it, between
+    // looks at the stop, where setting it all first would hold a stop up for a long while.
+    std::unique_ptr<std::uint64_t[]> texels_;
+    std::unique_ptr<std::uint8_t[]> clouds_; // laid out alike
 };
 
 inline SurfaceMaps::Spot::Spot(const SurfaceMaps &maps, float u, float v) {
@@ -111,7 +127,7 @@ inline std::uint64_t mixTexels(std::uint64_t a, std::uint64_t b, std::uint64_t f
 
 inline SurfaceMaps::Texel SurfaceMaps::at(const Spot &s) const {
     using detail::mixTexels;
-    const std::uint64_t *t = texels_.data();
+    const std::uint64_t *t = texels_.get();
     const std::uint64_t both =
         mixTexels(mixTexels(t[s.top_], t[s.top_ + 1], s.across_),
                   mixTexels(t[s.below_], t[s.below_ + 1], s.across_), s.down_);
@@ -119,7 +135,7 @@ inline SurfaceMaps::Texel SurfaceMaps::at(const Spot &s) const {
 }
 
 inline int SurfaceMaps::cloud(const Spot &s) const {
-    const std::uint8_t *c = clouds_.data();
+    const std::uint8_t *c = clouds_.get();
     const std::uint32_t top = c[s.top_] * (256 - s.across_) + c[s.top_ + 1] * s.across_;
     const std::uint32_t below = c[s.below_] * (256 - s.across_) + c[s.below_ + 1] * s.across_;
     return int((top * (256 - s.down_) + below * s.down_) >> 16);

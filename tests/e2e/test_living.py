@@ -2,6 +2,7 @@
 picture shows as before."""
 
 import math
+import shutil
 import subprocess
 from datetime import datetime, timezone
 
@@ -133,3 +134,19 @@ def test_the_preferences_box_turns_it_on_at_once_and_writes_it(desktop, nerith, 
     assert bus.press("check box", "Living planet *")
     nerith.wait_setting("livingPlanet", "1")
     settled_lit_fraction(desktop, nerith, lambda f: f < 0.3)
+
+
+def test_a_damaged_map_is_said_once_and_the_still_picture_stays(desktop, nerith, tmp_path):
+    folder = tmp_path / "program"
+    shutil.copytree(nerith.binary.parent / "resources", folder / "resources")
+    shutil.copy2(nerith.binary, folder / "nerith")
+    ground = folder / "resources" / "maps" / "surface-ground-512.map"  # the default zoom's
+    ground.write_bytes(ground.read_bytes()[:1000])
+    nerith.binary = folder / "nerith"
+    start_at(nerith, 0, livingPlanet="1")
+    said = f"nerith: the living planet's maps are damaged: {ground}; reinstall Nerith"
+    wait_for(lambda: said in nerith.log_tail(), what="the damaged map to be told")
+    # The still picture's lit face at midnight, and the widget runs on.
+    assert settled_lit_fraction(desktop, nerith, lambda f: f > 0.6) > 0.6
+    assert nerith.log_tail().count("living planet") == 1, nerith.log_tail()
+    assert nerith.alive()

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "system/SystemServices.h"
+#include "system/WallClock.h"
 #include "system/WindowSystem.h"
 
 namespace nerith::test {
@@ -24,6 +25,18 @@ public:
         return nullptr;
     }
     bool setInputRegion(QWindow &, const QRegion &) override { return false; }
+};
+
+// A clock that stands still where a test sets it; setting it with `step` tells of the jump as the
+// system's clock does, while `time` alone moves it as a change of daylight saving time does.
+class FakeWallClock : public WallClock {
+public:
+    QDateTime time{QDate(2024, 3, 14), QTime(10, 0, 20)};
+    QDateTime now() const override { return time; }
+    void step(const QDateTime &to) {
+        time = to;
+        Q_EMIT stepped();
+    }
 };
 
 // Records every call and answers from scripts, so that logic can be tested without a display.
@@ -113,6 +126,8 @@ public:
     }
     WindowSystem &windowSystem() override { return windowSystemFake; }
     FakeWindowSystem windowSystemFake;
+    WallClock &wallClock() override { return clock; }
+    FakeWallClock clock;
     int memoryReleases = 0;
     std::function<void()> onReleaseMemory; // runs at each release, after the count
     void releaseMemory() override {

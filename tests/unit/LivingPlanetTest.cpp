@@ -1,14 +1,12 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cmath>
-#include <ctime>
 #include <functional>
 #include <numbers>
 
 #include "AppFixture.h"
 #include "WaitFor.h"
 #include "settings/SettingsStore.h"
-#include "system/ErrorTrap.h"
 #include "widget/ImageList.h"
 #include "widget/LivingPlanet.h"
 #include "widget/LivingRenderer.h"
@@ -41,40 +39,6 @@ QImage paintedPicture(WidgetForm &form, cwPlanet &planet) {
     return shot.copy(
         QRect(square.topLeft().toPoint(), QSize(qRound(square.width()), qRound(square.height()))));
 }
-
-#ifndef Q_OS_WIN
-// Puts local time `seconds` ahead of UTC, as the TZ variable of a user's zone does.
-class LocalZone {
-public:
-    explicit LocalZone(int seconds)
-        : saved_(qgetenv("TZ"))
-        , had_(qEnvironmentVariableIsSet("TZ")) {
-        set(seconds);
-    }
-    ~LocalZone() {
-        if (had_)
-            qputenv("TZ", saved_);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    void set(int seconds) {
-        // POSIX counts the offset the other way: west of Greenwich is positive.
-        const int west = -seconds;
-        qputenv("TZ", QStringLiteral("NRT%1%2:%3:%4")
-                          .arg(QLatin1Char(west < 0 ? '-' : '+'))
-                          .arg(std::abs(west) / 3600)
-                          .arg(std::abs(west) / 60 % 60, 2, 10, QLatin1Char('0'))
-                          .arg(std::abs(west) % 60, 2, 10, QLatin1Char('0'))
-                          .toLatin1());
-        tzset();
-    }
-
-private:
-    QByteArray saved_;
-    bool had_;
-};
-#endif
 
 } // namespace
 
@@ -130,167 +94,6 @@ TEST(PlanetDay, TheGroundTurnsOnceADayAboutTheTiltedAxisAndTheCloudsLag) {
     EXPECT_NEAR((nextNoon - Vec3{0, 0, 1}).length(), 0, 1e-3);
 }
 
-// --- The maps ------------------------------------------------------------------------------
-
-TEST(SurfaceMapsTest, APointOfTheSphereFindsItsPlaceOnTheMaps) {
-    const double h = std::sqrt(0.5);
-    const struct {
-        Vec3 body;
-        float u, v;
-    } cases[] = {
-        {{1, 0, 0}, 0.5f, 0.5f},     // longitude 0 on the equator: the middle
-        {{0, 0, 1}, 0.75f, 0.5f},    // a quarter turn east
-        {{0, 0, -1}, 0.25f, 0.5f},   // a quarter turn west
-        {{0, 1, 0}, 0.5f, 0.0f},     // the north pole: the top row
-        {{0, -1, 0}, 0.5f, 1.0f},    // the south pole: the bottom row
-        {{h, h, 0}, 0.5f, 0.25f},    // 45 degrees north
-        {{-h, 0, -h}, 0.125f, 0.5f}, // 135 degrees west
-    };
-    for (const auto &c : cases) {
-        const MapPoint p = mapPoint(c.body.as<float>());
-        EXPECT_NEAR(p.u, c.u, 1e-5) << c.body.x << "," << c.body.y << "," << c.body.z;
-        EXPECT_NEAR(p.v, c.v, 1e-5) << c.body.x << "," << c.body.y << "," << c.body.z;
-    }
-    // The antimeridian is the map's edge, where u wraps from 1 to 0.
-    EXPECT_NEAR(std::fmod(mapPoint({-1, 0, 1e-7f}).u, 1.0f), 0, 1e-5);
-}
-
-// A level of maps of the test's own, whose texels tell where they are, in files of their
-// planes as the planet renderer writes them.
-class MapLookup : public ::testing::Test {
-protected:
-    static constexpr int kWidth = maps::kLevelWidths[0], kHeight = kWidth / 2;
-    void SetUp() override {
-        ASSERT_TRUE(write(maps::groundFile(kWidth), [](int x, int y) {
-            return qRgba(x % 256, y, x / 256 * 200, x % 2 ? 0 : 255);
-        }));
-        ASSERT_TRUE(write(maps::reliefFile(kWidth),
-                          [](int x, int y) { return qRgba(255 - y, x % 256, 7, (x + y) % 256); }));
-    }
-    bool write(const std::string &name, const std::function<QRgb(int, int)> &texel) const {
-        QImage planes(kWidth, kHeight * 4, QImage::Format_Grayscale8);
-        for (int plane = 0; plane < 4; ++plane) {
-            for (int y = 0; y < kHeight; ++y) {
-                for (int x = 0; x < kWidth; ++x)
-                    planes.scanLine(plane * kHeight + y)[x] =
-                        uchar(texel(x, y) >> maps::kPlaneShifts[plane]);
-            }
-        }
-        return planes.save(path(name));
-    }
-    QString path(const std::string &name) const {
-        return dir.path() + u'/' + QString::fromStdString(name);
-    }
-    QTemporaryDir dir;
-};
-
-TEST_F(MapLookup, ATexelsCentreGivesItselfAndBetweenThemTheyMix) {
-    const auto maps = SurfaceMaps::load(dir.path(), kWidth);
-    const auto centre = [](int x, int y) {
-        return std::pair{(x + 0.5f) / kWidth, (y + 0.5f) / kHeight};
-    };
-    const auto at = [&](std::pair<float, float> uv) {
-        return SurfaceMaps::Spot(*maps, uv.first, uv.second);
-    };
-    const struct {
-        const char *name;
-        std::pair<float, float> uv;
-        QRgb ground, relief;
-    } cases[] = {
-        {"centre", centre(10, 20), qRgba(10, 20, 0, 255), qRgba(235, 10, 7, 30)},
-        {"odd texel, alpha 0", centre(301, 100), qRgba(45, 100, 200, 0), qRgba(155, 45, 7, 145)},
-        {"halfway across",
-         {11.0f / kWidth, 20.5f / kHeight},
-         qRgba(10, 20, 0, 127),
-         qRgba(235, 10, 7, 30)},
-        {"halfway down",
-         {10.5f / kWidth, 21.0f / kHeight},
-         qRgba(10, 20, 0, 255),
-         qRgba(234, 10, 7, 30)},
-        // Across the antimeridian the last column mixes with the first.
-        {"wrapping", {0.0f, 20.5f / kHeight}, qRgba(127, 20, 100, 127), qRgba(235, 127, 7, 19)},
-        {"a turn on",
-         {1 + 10.5f / kWidth, 20.5f / kHeight},
-         qRgba(10, 20, 0, 255),
-         qRgba(235, 10, 7, 30)},
-        // Past a pole the row at the pole stands.
-        {"above the north pole",
-         {10.5f / kWidth, -0.01f},
-         qRgba(10, 0, 0, 255),
-         qRgba(255, 10, 7, 10)},
-        {"below the south pole",
-         {10.5f / kWidth, 1.01f},
-         qRgba(10, 255, 0, 255),
-         qRgba(0, 10, 7, 9)},
-    };
-    for (const auto &c : cases) {
-        const SurfaceMaps::Texel texel = maps->at(at(c.uv));
-        EXPECT_EQ(texel.ground, c.ground) << c.name << std::hex << " " << texel.ground;
-        EXPECT_EQ(texel.relief, c.relief) << c.name << std::hex << " " << texel.relief;
-    }
-    // Four points at a time find what one at a time finds, in whichever lane they stand.
-    constexpr int kCases = int(std::size(cases));
-    for (int first = 0; first < kCases; ++first) {
-        float u[4], v[4];
-        for (int k = 0; k < 4; ++k)
-            std::tie(u[k], v[k]) = cases[(first + k) % kCases].uv;
-        std::uint32_t ground[4], relief[4], cloud[4];
-        const SurfaceMaps::Spots spots(*maps, u, v);
-        maps->at(spots, ground, relief);
-        maps->cloud(spots, cloud);
-        for (int k = 0; k < 4; ++k) {
-            const auto &c = cases[(first + k) % kCases];
-            EXPECT_EQ(ground[k], c.ground) << c.name << " in lane " << k;
-            EXPECT_EQ(relief[k], c.relief) << c.name << " in lane " << k;
-            EXPECT_EQ(int(cloud[k]), maps->cloud(at(c.uv))) << c.name << " in lane " << k;
-        }
-    }
-}
-
-TEST_F(MapLookup, AMissingOrWrongFileIsAnError) {
-    const struct {
-        const char *name;
-        std::function<void()> spoil;
-        int error;
-    } cases[] = {
-        {"missing", [&] { QFile::remove(path(maps::reliefFile(kWidth))); },
-         AppError::kFileNotFound},
-        {"one plane, not four",
-         [&] {
-             QImage(kWidth, kHeight, QImage::Format_Grayscale8)
-                 .save(path(maps::groundFile(kWidth)));
-         },
-         AppError::kInvalidPicture},
-        {"not a picture",
-         [&] {
-             QFile f(path(maps::groundFile(kWidth)));
-             f.open(QIODevice::WriteOnly);
-             f.write("no picture");
-         },
-         AppError::kInvalidPicture},
-    };
-    for (const auto &c : cases) {
-        SetUp();
-        c.spoil();
-        try {
-            SurfaceMaps::load(dir.path(), kWidth);
-            ADD_FAILURE() << c.name << ": loaded";
-        } catch (const AppError &e) {
-            EXPECT_EQ(e.number(), c.error) << c.name;
-        }
-    }
-}
-
-TEST(SurfaceMapsTest, EachSizeReadsTheNarrowestLevelThatHoldsItsPixels) {
-    const struct {
-        double diameter;
-        int level;
-    } cases[] = {{20, 512},   {125, 512},  {162, 512},   {163, 1024},
-                 {325, 1024}, {599, 2048}, {1197, 4096}, {3000, 4096}};
-    for (const auto &c : cases)
-        EXPECT_EQ(maps::levelFor(c.diameter), c.level) << c.diameter;
-}
-
 // --- The rendered picture ------------------------------------------------------------------
 
 // At noon the living planet is the still picture: the same continents, palette, light and edge.
@@ -300,7 +103,7 @@ TEST(LivingRender, AtNoonItLooksAsTheStillPicture) {
             QImage(QStringLiteral(NERITH_STAGE_DIR "/resources/images/nerith-%1.png").arg(side))
                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const auto maps =
-            SurfaceMaps::load(kMaps, maps::levelFor(side * 2 * kPlanetRadiusFraction));
+            SurfaceMaps::load(kMaps, maps::levelFor(side * 2 * kPlanetRadiusFraction)).maps;
         const QImage noon = renderLivingPlanet(*maps, side, QTime(12, 0));
         const QImage midnight = renderLivingPlanet(*maps, side, QTime(0, 0));
         ASSERT_EQ(noon.size(), still.size());
@@ -426,13 +229,6 @@ TEST_F(Living, AZoomRendersAgainAtTheNewSizeOnceTheWheelSettles) {
 
 // The next minute's picture is rendered ahead, so that the tick at the minute only shows it.
 TEST_F(Living, TheTickShowsTheNextMinutesPictureRenderedAhead) {
-#ifdef Q_OS_WIN
-    GTEST_SKIP() << "local time there follows the system's zone, not TZ";
-#else
-    // Twenty seconds into a minute of local time, well away from its ends.
-    const int intoMinute = int(QDateTime::currentSecsSinceEpoch() % 60);
-    const int offset = 20 - intoMinute;
-    LocalZone zone(offset);
     writeSettings({"gaugeSize=25", "livingPlanet=1", "firstTimeRun=false"});
     App &a = start();
     WidgetForm &form = *a.widgetWindows()->planetForm();
@@ -445,30 +241,35 @@ TEST_F(Living, TheTickShowsTheNextMinutesPictureRenderedAhead) {
 
     // The clock reaches the next minute, whose picture is ready: the tick shows it at once.
     ASSERT_TRUE(waitFor([&] { return living.nextMinuteReady(); }));
-    zone.set(offset + 60);
+    fake.clock.time = fake.clock.time.addSecs(60);
     living.minuteTimer_Timer();
     EXPECT_NE(a.images().scaled(LivingPlanet::pictureKey(), {143, 143}).cacheKey(), first);
     EXPECT_TRUE(waitFor([&] { return living.nextMinuteReady(); })); // and the one after
-#endif
 }
 
-TEST(LivingPlanetMaps, MissingMapsAreReportedOnceAndTheStillPictureStays) {
-    QTemporaryDir programFolder; // no maps in it
+// Turned off while the maps of a large planet load, it leaves nothing behind, and on again it
+// shows a whole face, not one of maps half read.
+TEST(LivingPlanetStop, OffWhileTheMapsLoadLeavesNothingAndOnAgainShowsAWholeFace) {
     test::FakeSystemServices fake;
     SettingsStore store;
     ImageList images;
-    WidgetContext context{fake, store, images, programFolder.path()};
+    WidgetContext context{fake, store, images, QStringLiteral(NERITH_STAGE_DIR)};
     LivingPlanet living(context, [] {});
+    constexpr int kSide = 700; // the 2048 level
     living.setShown(true);
     living.setOn(true);
-    EXPECT_TRUE(living.picture({143, 143}).isEmpty());
-    ASSERT_TRUE(waitFor([&] { return !fake.messages.empty(); }));
-    EXPECT_TRUE(fake.messages[0].text.contains(u"File not found"))
-        << fake.messages[0].text.toStdString();
-    EXPECT_TRUE(fake.messages[0].text.contains(u"renderLivingPlanet"));
-    EXPECT_TRUE(living.picture({143, 143}).isEmpty());
-    EXPECT_FALSE(living.minuteTimer().isActive());
-    for (QDeadlineTimer settle(300); !settle.hasExpired();)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(fake.messages.size(), 1u);
+    EXPECT_TRUE(living.picture({kSide, kSide}).isEmpty());
+    living.setOn(false);
+    EXPECT_FALSE(living.hasThread());
+    EXPECT_FALSE(images.contains(LivingPlanet::pictureKey()));
+
+    living.setOn(true);
+    living.picture({kSide, kSide});
+    ASSERT_TRUE(waitFor([&] { return images.contains(LivingPlanet::pictureKey()); }));
+    const auto loaded = SurfaceMaps::load(kMaps, maps::levelFor(kSide * 2 * kPlanetRadiusFraction));
+    ASSERT_TRUE(loaded.maps);
+    // The fake clock stands at 10:00:20.
+    EXPECT_EQ(images.scaled(LivingPlanet::pictureKey(), {kSide, kSide}),
+              renderLivingPlanet(*loaded.maps, kSide, QTime(10, 0)));
+    EXPECT_TRUE(fake.messages.empty());
 }

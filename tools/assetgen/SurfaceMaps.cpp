@@ -2,14 +2,16 @@
 
 #include "PlanetSurface.h"
 #include "widget/Parallel.h"
+#include "widget/SurfaceMapFile.h"
 #include "widget/SurfaceMapFormat.h"
 
+#include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <vector>
+#include <zlib.h>
 
 using namespace nerith::planet;
 using planetsurface::kSeaLevel;
@@ -118,29 +120,43 @@ Level halved(const Level &above) {
     return level;
 }
 
+// A stream as qCompress packs it, with zlib's strategy for filtered rows, as PNG's packer takes
+// it: the maps come out a twentieth smaller than with qCompress's own.
+QByteArray deflateFiltered(const QByteArray &rows) {
+    QByteArray packed(4 + qsizetype(compressBound(uLong(rows.size()))), Qt::Uninitialized);
+    for (int i = 0; i < 4; ++i)
+        packed[i] = char(rows.size() >> (24 - 8 * i));
+    z_stream stream{};
+    // Short of memory, Qt's packing will do.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, MAX_WBITS, MAX_MEM_LEVEL,
+                     Z_FILTERED) != Z_OK)
+        return qCompress(rows, 9);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(rows.constData()));
+    stream.avail_in = uInt(rows.size());
+    stream.next_out = reinterpret_cast<Bytef *>(packed.data() + 4);
+    stream.avail_out = uInt(packed.size() - 4);
+    const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    packed.resize(4 + qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return done ? packed : qCompress(rows, 9);
+}
+
 bool writeMap(const std::vector<QRgb> &texels, int width, int height, const QString &path) {
-    const int count = int(std::size(maps::kPlaneShifts));
-    QImage planes(width, height * count, QImage::Format_Grayscale8);
-    for (int plane = 0; plane < count; ++plane) {
-        for (int y = 0; y < height; ++y) {
-            uchar *line = planes.scanLine(plane * height + y);
-            for (int x = 0; x < width; ++x)
-                line[x] = uchar(texels[std::size_t(y) * std::size_t(width) + std::size_t(x)] >>
-                                maps::kPlaneShifts[plane]);
-        }
-    }
-    QImageWriter writer(path, "png");
-    writer.setQuality(0); // the strongest compression: the maps go into every installation
-    if (writer.write(planes))
+    QFile file(path);
+    const QByteArray bytes = maps::encodeMapFile(texels, width, height, deflateFiltered);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
         return true;
     std::fprintf(stderr, "assetgen: cannot write %s: %s\n", qPrintable(path),
-                 qPrintable(writer.errorString()));
+                 qPrintable(file.errorString()));
     return false;
 }
 
 } // namespace
 
 bool writeSurfaceMaps(const QDir &folder) {
+    // The maps were pictures once: a folder that an earlier build made would install them too.
+    for (const QString &old : folder.entryList({QStringLiteral("surface-*.png")}, QDir::Files))
+        QFile::remove(folder.filePath(old));
     const auto widest = std::rbegin(maps::kLevelWidths);
     Level level = bakeTop(*widest);
     for (auto width = widest; width != std::rend(maps::kLevelWidths); ++width) {

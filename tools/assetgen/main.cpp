@@ -3,7 +3,7 @@
 // nerith-143.png and nerith-285.png at the default zoom), images/about.png and images/help.png
 // (each with its @2x twin), the window's icons (images/icon-*.png), the preferences window's
 // tab pictures (images/*-icon-*.jpg), sounds/*.wav, and the living planet's surface maps
-// (maps/surface-*.png).
+// (maps/surface-*.map).
 // With --icons it renders the program's icon instead, as <folder>/<N>x<N>/apps/nerith.png in
 // the layout of the desktop's icon theme.
 
