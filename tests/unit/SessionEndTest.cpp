@@ -63,6 +63,10 @@ TEST(SessionEndDeathTest, TheDisplayGoingAwayWritesWhatIsPendingAndEndsWithZero)
         {
             qputenv("DISPLAY", ":4242");
             qunsetenv("WAYLAND_DISPLAY");
+            // Where Qt's own messages go depends on the system: here they go to standard error.
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+                std::fprintf(stderr, "passed on: %s\n", qUtf8Printable(text));
+            });
             DisplayWatch watch;
             watch.connected();
             watch.whenLost([] { std::fputs("written\n", stderr); });
@@ -72,7 +76,7 @@ TEST(SessionEndDeathTest, TheDisplayGoingAwayWritesWhatIsPendingAndEndsWithZero)
         },
         testing::ExitedWithCode(0),
         testing::AllOf(
-            testing::HasSubstr("an ordinary warning"),
+            testing::HasSubstr("passed on: an ordinary warning"),
             testing::EndsWith("written\nnerith: the display went away (DISPLAY=:4242)\n")));
 }
 
