@@ -6,7 +6,9 @@ round, and the script prints medians and the median of the per-round ratios widg
 the budgets: the first painted frame (the pixel at the planet's centre, polled from the moment
 the process starts), the CPU time spent by then, peak and private memory once settled, and the
 CPU the X server and the compositor spend on a 300-step drag. Then both sit idle side by side
-and their CPU time and wake-ups are counted. The machine's load is printed with the figures.
+and their CPU time and wake-ups are counted: the widget wakes for nothing while nothing changes,
+so it may wake at most once a minute more than the bare window and spend at most 0.002 % of a
+core more. The machine's load is printed with the figures.
 
 With NERITH_LIVING=1 the widget with its living planet on takes part as a third program, and its
 figures are set beside the widget's own: its first frame (the still picture, as before), its
@@ -15,7 +17,7 @@ wake-up a minute more, and 0.02 % CPU).
 
 Environment: NERITH_BIN (default build/nerith), NERITH_BARE_BIN (default
 build/bench/bare/nerith_bare), NERITH_ROUNDS (10), NERITH_SETTLE_SECONDS (5),
-NERITH_IDLE_SECONDS (60), NERITH_LIVING (0).
+NERITH_IDLE_SECONDS (300), NERITH_LIVING (0).
 """
 
 import os
@@ -46,8 +48,9 @@ DRAGGED_CENTRE = (CENTRE[0] + DRAG_STEPS, CENTRE[1])
 POINTER_PARKED = (SCREEN_W - 1, SCREEN_H - 1)
 # While idle the two stand side by side, this far apart.
 IDLE_APART = 400
-# The widget's own timers: 2.5 s and 6 s, so about 24 + 10 wake-ups a minute.
-TIMER_WAKEUPS_PER_MIN = 60 / 2.5 + 60 / 6
+# Idle, the widget against the bare window.
+IDLE_WAKEUPS_OVER_BARE_PER_MIN = 1
+IDLE_CPU_OVER_BARE_PCT = 0.002
 # First frame and private memory within 1.15 times the bare window's; dirty memory and the X
 # server's drag within 1.3 times.
 TIGHT_BUDGET, RATIO_BUDGET = 1.15, 1.3
@@ -261,14 +264,15 @@ def print_table(rounds, idle):
                       "-" if ratio is None else f"{ratio:.2f}x",
                       f"<= {budget}x bare" if budget else "", ok))
     w, b = idle["widget"], idle["bare"]
-    wakeup_limit = TIMER_WAKEUPS_PER_MIN * 1.1
     table += [
-        ("idle CPU (%)", f"{w['cpu_pct']:.4f}", f"{b['cpu_pct']:.4f}", "", "< 0.01 %",
-         w["cpu_pct"] < 0.01),
-        ("idle wake-ups, all threads (/min)", f"{w['wakeups']:.0f}", f"{b['wakeups']:.0f}", "",
-         f"<= {TIMER_WAKEUPS_PER_MIN:.0f} timers + 10 %", w["wakeups"] <= wakeup_limit),
-        ("idle wake-ups, main thread (/min)", f"{w['main_wakeups']:.0f}",
-         f"{b['main_wakeups']:.0f}", "", "", None),
+        ("idle CPU (%)", f"{w['cpu_pct']:.4f}", f"{b['cpu_pct']:.4f}",
+         f"{w['cpu_pct'] - b['cpu_pct']:+.4f}", f"<= bare + {IDLE_CPU_OVER_BARE_PCT} %",
+         w["cpu_pct"] <= b["cpu_pct"] + IDLE_CPU_OVER_BARE_PCT),
+        ("idle wake-ups, all threads (/min)", f"{w['wakeups']:.1f}", f"{b['wakeups']:.1f}",
+         f"{w['wakeups'] - b['wakeups']:+.1f}", f"<= bare + {IDLE_WAKEUPS_OVER_BARE_PER_MIN}",
+         w["wakeups"] <= b["wakeups"] + IDLE_WAKEUPS_OVER_BARE_PER_MIN),
+        ("idle wake-ups, main thread (/min)", f"{w['main_wakeups']:.1f}",
+         f"{b['main_wakeups']:.1f}", "", "", None),
         ("threads (start -> end of idle)", w["threads"], b["threads"], "", "", None),
     ]
     print_rows(("measure", "widget", "bare", "ratio", "budget", "ok"), table)
@@ -296,11 +300,11 @@ def print_living_table(rounds, idle):
         ("idle CPU (%)", f"{on['cpu_pct']:.4f}", f"{off['cpu_pct']:.4f}",
          f"{on['cpu_pct'] - off['cpu_pct']:+.4f}", f"<= {LIVING_IDLE_CPU_PCT} %",
          on["cpu_pct"] <= LIVING_IDLE_CPU_PCT),
-        ("idle wake-ups, all threads (/min)", f"{on['wakeups']:.0f}", f"{off['wakeups']:.0f}",
+        ("idle wake-ups, all threads (/min)", f"{on['wakeups']:.1f}", f"{off['wakeups']:.1f}",
          f"{on['wakeups'] - off['wakeups']:+.1f}", f"<= +{LIVING_WAKEUPS_PER_MIN}",
          on["wakeups"] - off["wakeups"] <= LIVING_WAKEUPS_PER_MIN),
-        ("idle wake-ups, main thread (/min)", f"{on['main_wakeups']:.0f}",
-         f"{off['main_wakeups']:.0f}", f"{on['main_wakeups'] - off['main_wakeups']:+.1f}", "",
+        ("idle wake-ups, main thread (/min)", f"{on['main_wakeups']:.1f}",
+         f"{off['main_wakeups']:.1f}", f"{on['main_wakeups'] - off['main_wakeups']:+.1f}", "",
          None),
         ("threads (start -> end of idle)", on["threads"], off["threads"], "", "", None),
     ]
@@ -333,7 +337,7 @@ def main():
                                    REPO / "build" / "bench" / "bare" / "nerith_bare")).resolve()
     rounds = int(os.environ.get("NERITH_ROUNDS", "10"))
     settle = float(os.environ.get("NERITH_SETTLE_SECONDS", "5"))
-    idle = float(os.environ.get("NERITH_IDLE_SECONDS", "60"))
+    idle = float(os.environ.get("NERITH_IDLE_SECONDS", "300"))
     for binary in (widget_bin, bare_bin):
         if not os.access(binary, os.X_OK):
             sys.exit(f"{binary} is not built")

@@ -361,9 +361,11 @@ settings_file() {
   find "$wine_prefix/drive_c/users" -path '*/AppData/Roaming/Nerith/settings.ini' -print -quit
 }
 settings_file_exists() { [ -n "$(settings_file)" ]; }
+unhide_request_taken() { ! grep -qa 'unhide=true' "$(settings_file)"; }
 
 # The program starts under Wine, maps its window and writes its settings file into the Wine
-# user's roaming application data; asked to close, it ends.
+# user's roaming application data, takes a second copy's unhide request from it at once; asked
+# to close, it ends.
 window_check() {
   export LC_ALL=${code_page_locales[1252]}
   start_xvfb || return 1
@@ -379,6 +381,15 @@ window_check() {
   fi
   if wait_until 30 settings_file_exists; then
     echo "the settings file appears: $(settings_file)"
+    # A second copy's request is taken from the file as the system tells of its change: well
+    # within the 6 s of the old look at the file.
+    (cd "$out/Nerith" && "$wine" nerith.exe unhide) >>"$out/nerith-wine.log" 2>&1
+    if wait_until 3 unhide_request_taken; then
+      echo "a second copy's unhide request is taken at once"
+    else
+      echo "a second copy's unhide request was not taken within 3 s"
+      failed=1
+    fi
   else
     echo "no settings.ini under the Wine user's roaming application data"
     failed=1

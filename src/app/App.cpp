@@ -161,8 +161,7 @@ void App::checkFirstTime() {
 }
 
 void App::configureTimers() {
-    placement_.frmTimer().rotationTimer.start();
-    placement_.frmTimer().settingsTimer.start();
+    placement_.watchScreensAndSettings();
 }
 
 int App::handleUnhideMode(const QString &appDataFolder) {

@@ -1,5 +1,7 @@
 #include "placement/Hiding.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 
 #include "placement/Placement.h"
@@ -11,6 +13,8 @@
 namespace nerith {
 
 namespace {
+constexpr int kRevealTickMs = 60 * 1000 / kRevealTicksPerMinute;
+
 // Some file systems keep times to two seconds: two writes of the same size within one such step
 // leave the same stamp, so a file changed more recently than this is not yet taken as unchanged.
 constexpr qint64 kSettledNs = 2'000'000'000;
@@ -27,24 +31,50 @@ void Placement::setHidingTime() {
         if (choice == QString::number(i))
             minutesToHide_ = kHidingMinutes[i];
     }
+    // A hide under way ends when its new length is up.
+    if (frmTimer_ && frmTimer_->revealWidgetTimer.isActive()) {
+        revealWidgetTimerCount_ = revealWidgetTimerCount();
+        armReveal();
+    }
+}
+
+int Placement::revealWidgetTimerCount() const {
+    const QTimer *timer = frmTimer_ ? &frmTimer_->revealWidgetTimer : nullptr;
+    if (!timer || !timer->isActive())
+        return revealWidgetTimerCount_;
+    const int passedMs = std::max(armedTicks_ * kRevealTickMs - timer->remainingTime(), 0);
+    return revealWidgetTimerCount_ + std::min(passedMs / kRevealTickMs, armedTicks_);
+}
+
+// One wake when the ticks still to come have passed; a hide lasts a tick at least, also one of
+// an unknown length.
+void Placement::armReveal() {
+    armedTicks_ = std::max(minutesToHide_ * kRevealTicksPerMinute - revealWidgetTimerCount_, 1);
+    frmTimer().revealWidgetTimer.start(armedTicks_ * kRevealTickMs);
 }
 
 void Placement::hideWidget() {
     if (cwPlanet *planetWidget = planet())
         planetWidget->setHidden(true);
-    frmTimer().revealWidgetTimer.start();
+    revealWidgetTimerCount_ = revealWidgetTimerCount();
+    armReveal();
     context_.store.set(&Settings::widgetHidden, QStringLiteral("1"));
 }
 
 void Placement::revealWidgetTimer_Timer() {
-    ++revealWidgetTimerCount_;
-    if (revealWidgetTimerCount_ < minutesToHide_ * kRevealTicksPerMinute)
+    // The ticks it was armed for have passed.
+    revealWidgetTimerCount_ += armedTicks_;
+    armedTicks_ = 0;
+    if (revealWidgetTimerCount_ < minutesToHide_ * kRevealTicksPerMinute) {
+        armReveal();
         return;
+    }
     revealWidget();
 }
 
 void Placement::revealWidget() {
     revealWidgetTimerCount_ = 0;
+    armedTicks_ = 0;
     if (cwPlanet *planetWidget = planet())
         planetWidget->setHidden(false);
     frmTimer().revealWidgetTimer.stop();

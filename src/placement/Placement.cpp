@@ -1,5 +1,13 @@
 #include "placement/Placement.h"
 
+#include <cstdio>
+#include <utility>
+
+#include <QDir>
+
+#include "settings/SettingsStore.h"
+#include "system/SystemServices.h"
+#include "widget/WidgetContext.h"
 #include "widget/cfMain.h"
 
 namespace nerith {
@@ -36,6 +44,35 @@ TimerHost &Placement::frmTimer() {
                          [this] { settingsTimer_Timer(); });
     }
     return *frmTimer_;
+}
+
+void Placement::watchScreensAndSettings() {
+    SystemServices &services = context_.services;
+    TimerHost &host = frmTimer();
+    if (!services.watchScreens(host.watches, [this] { rotationTimer_Timer(); }))
+        host.rotationTimer.start();
+    const QString why = services.watchFile(
+        host.watches, context_.store.file(), [this] { settingsTimer_Timer(); },
+        [this](const QString &lost) { lookAtSettingsEvery6s(lost); });
+    if (!why.isEmpty())
+        lookAtSettingsEvery6s(why);
+    // A request read while its writer still held the lock is taken once the lock is let go.
+    QObject::connect(&context_.store, &SettingsStore::lockLetGo, &host.watches,
+                     [this] { settingsTimer_Timer(); });
+    // What another copy wrote before the watch began is read now.
+    settingsTimer_Timer();
+}
+
+void Placement::lookAtSettingsEvery6s(const QString &why) {
+    static bool said = false;
+    if (!std::exchange(said, true)) {
+        std::fprintf(stderr,
+                     "nerith: the system cannot tell of changes to %s (%s); it is looked at "
+                     "every 6 seconds instead\n",
+                     qUtf8Printable(QDir::toNativeSeparators(context_.store.file())),
+                     qUtf8Printable(why));
+    }
+    frmTimer().settingsTimer.start();
 }
 
 void Placement::unloadTimers() {

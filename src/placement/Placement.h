@@ -35,7 +35,8 @@ public:
     const ScreenMeasures &screen() const { return screen_; }
     const QString &aspectRatio() const { return aspectRatio_; }
     int minutesToHide() const { return minutesToHide_; }
-    int revealWidgetTimerCount() const { return revealWidgetTimerCount_; }
+    // The reveal timer's ticks of five seconds since the hide began.
+    int revealWidgetTimerCount() const;
 
     // Screen geometry and the saved position (ScreenGeometry.cpp).
     void determineScreenDimensions();
@@ -56,11 +57,14 @@ public:
     void revealWidgetTimer_Timer();
     void settingsTimer_Timer();
 
-    // The timer host, made on first use; the rotation and settings timers start with
-    // configureTimers, the reveal timer with a hide.
+    // The timer host, made on first use; the reveal timer starts with a hide.
     TimerHost &frmTimer();
     TimerHost *frmTimerIfLoaded() const { return frmTimer_.get(); }
     void unloadTimers();
+    // From start-up on, the screens' changes run rotationTimer_Timer and the settings file's
+    // run settingsTimer_Timer as the system tells of them; where it cannot, their timers look
+    // as often as they always did.
+    void watchScreensAndSettings();
 
 private:
     WidgetForm *form() const;
@@ -71,7 +75,14 @@ private:
     ScreenMeasures screen_;
     QString aspectRatio_;
     int minutesToHide_ = 0;
+    // The ticks of five seconds counted when the reveal timer was last armed, and how many it
+    // was armed for: it wakes once, when they have passed.
     int revealWidgetTimerCount_ = 0;
+    int armedTicks_ = 0;
+    void armReveal();
+    // Where the system cannot tell of the settings file's changes, it is looked at as often as
+    // it always was.
+    void lookAtSettingsEvery6s(const QString &why);
     // The settings file as it was when it last held no request to unhide.
     std::optional<FileStamp> settingsWithoutRequest_;
     std::unique_ptr<TimerHost> frmTimer_;

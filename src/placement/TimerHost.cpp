@@ -16,11 +16,15 @@ TimerHost::TimerHost() {
         // None of them needs precision, and coarse timers wake the machine less.
         (this->*row.timer).setTimerType(Qt::CoarseTimer);
     }
+    // A timed hide wakes once, when it ends.
+    revealWidgetTimer.setSingleShot(true);
 }
 
 void TimerHost::unload() {
     for (QTimer *t : {&revealWidgetTimer, &rotationTimer, &settingsTimer})
         t->stop();
+    const QObjectList watching = watches.children();
+    qDeleteAll(watching);
 }
 
 } // namespace nerith

@@ -12,7 +12,8 @@
 namespace nerith::prefs {
 
 namespace {
-constexpr int kPositionIntervalMs = 10000;
+// A window dragged by its title bar moves many times; its place is written once it rests.
+constexpr int kSettledMs = 1000;
 
 // The frame the window manager last gave the window: a window about to show has none yet, and
 // will most likely get the same.
@@ -53,7 +54,8 @@ PrefsPosition::PrefsPosition(planetPrefs &window, WidgetContext &context, Placem
     : window_(window)
     , context_(context)
     , placement_(placement) {
-    positionTimer_.setInterval(kPositionIntervalMs);
+    positionTimer_.setInterval(kSettledMs);
+    positionTimer_.setSingleShot(true);
     positionTimer_.setTimerType(Qt::CoarseTimer);
     connect(&positionTimer_, &QTimer::timeout, this, &PrefsPosition::writePrefsPosition);
 }
@@ -181,6 +183,7 @@ void PrefsPosition::placeOnceFramed() {
 
 void PrefsPosition::moved() {
     placeOnceFramed();
+    startTimerIfShown();
 }
 
 // A hidden window does not move, and the widget idles without waking up for it.
@@ -203,7 +206,8 @@ void PrefsPosition::writePrefsPosition() {
         SettingsStore &store = context_.store;
         store.setValue(&Settings::formXPos, x);
         store.setValue(&Settings::formYPos, y);
-        // The timer asks every ten seconds; the file is written only when the place changed.
+        // Shown again, or moved back where it was, the window's place is written only when
+        // it changed.
         if (x == writtenX_ && y == writtenY_ && window_.prefsLoaded())
             return;
         if (store.set({{&Settings::formXPos, x}, {&Settings::formYPos, y}})) {

@@ -17,8 +17,8 @@ struct WidgetContext;
 namespace prefs {
 
 // The window's place on the screen, in twips with its frame, kept in the settings so that it
-// reopens where the user left it. While the window shows, its place is saved every ten seconds
-// when it has changed, and once more when it unloads.
+// reopens where the user left it. Its place is saved once it has shown or moved and come to
+// rest, when it changed, and once more when it unloads.
 class PrefsPosition : public QObject {
     Q_OBJECT
 public:

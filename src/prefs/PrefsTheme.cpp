@@ -22,7 +22,6 @@ namespace {
 constexpr int kDarkRed = 212;
 // The button face of the classic look, RGB(212, 208, 200) with red in the lowest byte.
 constexpr quint32 kClassicButtonFace = 13160660;
-constexpr int kThemeIntervalMs = 10000;
 
 const QString kAutoOff = QStringLiteral("Auto Theme Disabled - Click to Enable");
 const QString kAutoOn = QStringLiteral("Auto Theme Enabled - Click to Disable");
@@ -31,11 +30,7 @@ const QString kAutoOn = QStringLiteral("Auto Theme Enabled - Click to Disable");
 PrefsTheme::PrefsTheme(planetPrefs &window, WidgetContext &context, quint32 &lastButtonFaceColour)
     : window_(window)
     , context_(context)
-    , lastButtonFaceColour_(lastButtonFaceColour) {
-    themeTimer_.setInterval(kThemeIntervalMs);
-    themeTimer_.setTimerType(Qt::CoarseTimer);
-    connect(&themeTimer_, &QTimer::timeout, this, &PrefsTheme::themeTimer_Timer);
-}
+    , lastButtonFaceColour_(lastButtonFaceColour) {}
 
 void PrefsTheme::setEntry(const char *name, const QString &caption) {
     window_.help().menuEntry(QLatin1String(name))->setText(caption);
@@ -94,7 +89,7 @@ void PrefsTheme::setThemeColour() {
 // Nothing is redrawn while the system's look stays as it was.
 void PrefsTheme::themeTimer_Timer() {
     window_.step("themeTimer_Timer", [&] {
-        if (context_.services.buttonFaceColour() != lastButtonFaceColour_)
+        if (following_ && context_.services.buttonFaceColour() != lastButtonFaceColour_)
             setThemeColour();
     });
 }
@@ -106,7 +101,7 @@ void PrefsTheme::chooseShade(bool dark) {
              dark ? QStringLiteral("Dark Theme Enabled") : QStringLiteral("Dark Theme Enable"));
     setEntry("mnuLight",
              dark ? QStringLiteral("Light Theme Enable") : QStringLiteral("Light Theme Enabled"));
-    themeTimer_.stop();
+    following_ = false;
     context_.store.setValue(&Settings::skinTheme,
                             dark ? QStringLiteral("dark") : QStringLiteral("light"));
     if (dark)
@@ -127,13 +122,13 @@ void PrefsTheme::mnuDark_Click() {
 void PrefsTheme::mnuAuto_Click() {
     window_.step("mnuAuto_Click", [&] {
         QAction *autoEntry = window_.help().menuEntry(QStringLiteral("mnuAuto"));
-        if (themeTimer_.isActive()) {
+        if (following_) {
             context_.services.messageBox(
                 QStringLiteral("Automatic Theme Selection is now Disabled"), programTitle(),
                 MsgIcon::None, MsgButtons::Ok);
             autoEntry->setText(kAutoOff);
             autoEntry->setChecked(false);
-            themeTimer_.stop();
+            following_ = false;
         } else {
             context_.services.messageBox(
                 QStringLiteral("Auto Theme Selection Enabled. If the o/s theme changes the "
@@ -142,7 +137,7 @@ void PrefsTheme::mnuAuto_Click() {
                 programTitle(), MsgIcon::None, MsgButtons::Ok);
             autoEntry->setText(kAutoOn);
             autoEntry->setChecked(true);
-            themeTimer_.start();
+            following_ = true;
             setThemeColour();
         }
     });

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QObject>
-#include <QTimer>
 
 namespace nerith {
 
@@ -25,18 +24,19 @@ public:
     void setThemeShade(int red, int green, int blue);
     void setModernThemeColours();
     void setThemeColour();
+    // The system's look may have changed: the desktop tells the window so (a change of theme,
+    // of the system's colours, of the application's palette); nothing polls for it.
     void themeTimer_Timer();
     void mnuLight_Click();
     void mnuDark_Click();
     void mnuAuto_Click();
     // Stops following the system's look (the window closes).
-    void stopFollowing() { themeTimer_.stop(); }
+    void stopFollowing() { following_ = false; }
 
     // Whether the dark shade is the one shown, as its menu entry's check mark says.
     bool darkShade() const;
-    // Whether the shade follows the system's look: the timer that watches it runs.
-    bool following() const { return themeTimer_.isActive(); }
-    const QTimer &themeTimer() const { return themeTimer_; }
+    // Whether the shade follows the system's look.
+    bool following() const { return following_; }
     // Gives every control the colours that are its own: the shade and the font's colour.
     void refreshPalettes();
 
@@ -49,7 +49,7 @@ private:
     planetPrefs &window_;
     WidgetContext &context_;
     quint32 &lastButtonFaceColour_;
-    QTimer themeTimer_;
+    bool following_ = false;
     QColor shade_; // invalid until a shade is applied
 };
 

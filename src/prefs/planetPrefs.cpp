@@ -371,6 +371,14 @@ void planetPrefs::resizeEvent(QResizeEvent *event) {
     resizer_->Form_Resize();
 }
 
+// The desktop tells each window when its theme, the system's colours or the palette of every
+// application change: the one moment the automatic shade has anything to follow.
+bool planetPrefs::event(QEvent *event) {
+    if (event->type() == QEvent::ThemeChange || event->type() == QEvent::ApplicationPaletteChange)
+        theme_->themeTimer_Timer();
+    return QWidget::event(event);
+}
+
 void planetPrefs::moveEvent(QMoveEvent *event) {
     QWidget::moveEvent(event);
     position_->moved();

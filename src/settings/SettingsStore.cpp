@@ -135,8 +135,11 @@ bool SettingsStore::writeWithPending(const FileLock &lock, const Plan &plan) {
     writeProblem_ = result.reason;
     if (result)
         pending_.clear();
-    else if (result.lockedElsewhere && !pending_.isEmpty())
-        lockWaiter_.wait(file_);
+    if (!result && result.lockedElsewhere) {
+        updateWaits_ = updateWaits_ || plan;
+        if (!pending_.isEmpty() || updateWaits_)
+            lockWaiter_.wait(file_);
+    }
     return result.ok;
 }
 
@@ -163,6 +166,9 @@ const std::optional<QString> *SettingsStore::pendingValue(SettingField field) co
 void SettingsStore::lockFreed(FileLock &&lock) {
     if (!pending_.isEmpty())
         writeWithPending(lock, {});
+    // Told once this lock is let go too, so that the update can take it.
+    if (std::exchange(updateWaits_, false))
+        QMetaObject::invokeMethod(this, &SettingsStore::lockLetGo, Qt::QueuedConnection);
 }
 
 } // namespace nerith

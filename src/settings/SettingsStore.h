@@ -71,6 +71,7 @@ public:
 
     // Reads the file under its lock and writes what `plan` asks for in the same rewrite, given
     // the file's values now: no other copy can write in between. The record is not touched.
+    // When another copy holds the lock, nothing is written and `lockLetGo` tells when it did.
     using Reader = std::function<QString(SettingField)>;
     bool update(const std::function<
                 QList<std::pair<SettingField, std::optional<QString>>>(const Reader &now)> &plan);
@@ -87,6 +88,8 @@ public:
 
 Q_SIGNALS:
     void changed(const nerith::SettingKey &key);
+    // Another copy let go of the lock that an update found held, which may be tried again now.
+    void lockLetGo();
 
 private:
     using Pending = std::pair<const SettingKey *, std::optional<QString>>;
@@ -104,6 +107,7 @@ private:
     Settings settings_;
     QString section_, folder_, file_;
     QList<Pending> pending_;
+    bool updateWaits_ = false; // an update found the lock held
     QString writeProblem_;
     QDeadlineTimer lockDeadline_; // expired: writes do not wait
     LockWaiter lockWaiter_{[this](FileLock &&lock) { lockFreed(std::move(lock)); }};

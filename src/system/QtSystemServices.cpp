@@ -11,7 +11,9 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include "system/FileWatch.h"
 #include "system/Platform.h"
+#include "system/ScreenWatch.h"
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -152,6 +154,24 @@ QList<QRect> QtSystemServices::screenGeometries() {
 
 QList<QRect> QtSystemServices::workAreas() {
     return eachScreen(&QScreen::availableGeometry);
+}
+
+bool QtSystemServices::watchScreens(QObject &owner, const std::function<void()> &changed) {
+    new ScreenWatch(changed, &owner);
+    return true;
+}
+
+QString QtSystemServices::watchFile(QObject &owner, const QString &path,
+                                    const std::function<void()> &changed,
+                                    const std::function<void(const QString &why)> &lost) {
+    auto *watch = new FileWatch(path, &owner);
+    if (QString why = watch->start(); !why.isEmpty()) {
+        delete watch;
+        return why;
+    }
+    QObject::connect(watch, &FileWatch::changed, watch, changed);
+    QObject::connect(watch, &FileWatch::lost, watch, lost);
+    return {};
 }
 
 // Qt keeps every font engine it has made, with its glyphs and shaping tables, until they add up

@@ -30,6 +30,9 @@ public:
     QPointF logicalDotsPerInch() override;
     QList<QRect> screenGeometries() override;
     QList<QRect> workAreas() override;
+    bool watchScreens(QObject &owner, const std::function<void()> &changed) override;
+    QString watchFile(QObject &owner, const QString &path, const std::function<void()> &changed,
+                      const std::function<void(const QString &why)> &lost) override;
     // Dialogs (QtDialogs.cpp).
     QString openFileName(const OpenFileRequest &request) override;
     std::optional<FontChoice> fontDialog(const FontChoice &initial) override;

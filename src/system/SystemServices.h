@@ -13,6 +13,8 @@
 
 #include "system/FileStamp.h"
 
+class QObject;
+
 namespace nerith {
 
 class WallClock;
@@ -88,6 +90,18 @@ public:
     virtual QList<QRect> screenGeometries() = 0;
     // The same screens' work areas: what panels and docks leave free, in the same order.
     virtual QList<QRect> workAreas() = 0;
+
+    // Word from the system instead of a look every few seconds; each watch ends with `owner`.
+    // `changed` runs on this thread when the screens change (one added or removed, another
+    // primary, a size, a place, a density, a work area), once for a burst of changes. False
+    // where the system tells nothing of its screens.
+    virtual bool watchScreens(QObject &owner, const std::function<void()> &changed) = 0;
+    // `changed` runs on this thread when the file at `path` may have changed, and `lost` when
+    // the watch ends by itself (its folder went). Returns why no watch could be set (a file
+    // system that tells nothing, a limit of watches reached), else empty text.
+    virtual QString watchFile(QObject &owner, const QString &path,
+                              const std::function<void()> &changed,
+                              const std::function<void(const QString &why)> &lost) = 0;
 
     // The open-file dialog: the full path of the chosen file, which need not exist yet, or
     // empty text when the user cancels.

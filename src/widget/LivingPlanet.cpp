@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include <QAbstractEventDispatcher>
 #include <QDir>
 
 #include "system/SystemServices.h"
@@ -20,10 +19,9 @@ namespace nerith {
 namespace {
 // As long as the zoom waits before it saves: the wheel has stopped.
 constexpr int kSettleMs = 250;
-// A coarse timer may tick a little early: a tick shows the minute about to begin.
-constexpr int kEarlyMs = 5000;
-// The tick waits this long past the minute for another wake of the event loop to show it.
-constexpr int kLateMs = 4000;
+// The tick is timed by the steady clock, the minute by the wall clock, which the system may
+// slow a little to correct it: a tick shows the minute about to begin.
+constexpr int kEarlyMs = 200;
 constexpr int kMinuteMs = 60 * 1000;
 } // namespace
 
@@ -33,6 +31,8 @@ LivingPlanet::LivingPlanet(const WidgetContext &context, std::function<void()> r
     , mapsFolder_(context.programFolder + QStringLiteral("/resources/") +
                   QLatin1String(planet::maps::kFolder)) {
     minuteTimer_.setSingleShot(true);
+    // Once a minute, at the minute: a coarse timer could show it seconds late.
+    minuteTimer_.setTimerType(Qt::PreciseTimer);
     zoomSettled_.setSingleShot(true);
     zoomSettled_.setInterval(kSettleMs);
     QObject::connect(&minuteTimer_, &QTimer::timeout, [this] { minuteTimer_Timer(); });
@@ -108,29 +108,16 @@ void LivingPlanet::armTick() {
     if (minuteTimer_.isActive())
         return;
     current();
-    const int untilMinute = int(minuteEnds_.remainingTime()) + kEarlyMs;
-    nextMinute_.setRemainingTime(untilMinute);
-    minuteTimer_.start(untilMinute + kLateMs);
-    if (!awakeHook_) {
-        awakeHook_ = QObject::connect(QAbstractEventDispatcher::instance(),
-                                      &QAbstractEventDispatcher::awake, &replies_, [this] {
-                                          if (nextMinute_.hasExpired())
-                                              minuteTimer_Timer();
-                                      });
-    }
+    minuteTimer_.start(int(minuteEnds_.remainingTime()));
 }
 
 void LivingPlanet::stopTicking() {
     minuteTimer_.stop();
     zoomSettled_.stop();
-    nextMinute_ = QDeadlineTimer(QDeadlineTimer::Forever);
-    QObject::disconnect(awakeHook_);
 }
 
 void LivingPlanet::minuteTimer_Timer() {
-    // Once a minute, whichever comes first: a wake of the event loop or the tick.
     minuteTimer_.stop();
-    nextMinute_ = QDeadlineTimer(QDeadlineTimer::Forever);
     if (!on_ || !shown_ || failed_)
         return;
     const Made wanted = current(true);

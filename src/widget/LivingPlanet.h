@@ -27,11 +27,9 @@ struct WidgetContext;
 // A picture is shown once a minute, rendered ahead of time so that the minute only has to show
 // it (small ones several minutes ahead, so that the render thread wakes seldom), and one is
 // rendered after a zoom once the wheel has settled and when the planet shows again. The
-// new minute is shown at the first wake of the event loop after it begins: the widget's own
-// timers wake it every few seconds, so showing it costs no wake of its own; the minute's tick,
-// a few seconds later, is there for when nothing else wakes the loop. When the clock is set or
-// the system wakes from sleep, the minute is read again at once. While the planet cannot be seen
-// no timer runs; while off there is no thread, no map and no timer.
+// minute's tick wakes the program once a minute, as the minute begins, and shows it. When the
+// clock is set or the system wakes from sleep, the minute is read again at once. While the
+// planet cannot be seen no timer runs; while off there is no thread, no map and no timer.
 class LivingPlanet {
 public:
     LivingPlanet(const WidgetContext &context, std::function<void()> repaint);
@@ -100,10 +98,8 @@ private:
     Made askedFirst_;
     qint64 askedLast_ = -1;
     QTimer minuteTimer_, zoomSettled_;
-    QDeadlineTimer nextMinute_{QDeadlineTimer::Forever};
     qint64 minute_ = -1;
     QDeadlineTimer minuteEnds_; // expired: the minute is read at the first call
-    QMetaObject::Connection awakeHook_;
 
     LivingAhead ahead_;
     std::atomic<quint64> renders_ = 0;

@@ -114,8 +114,9 @@ def test_unhide_copy_brings_back_a_hidden_widget(desktop, nerith):
                          for w in desktop.windows_named(Nerith.TITLE)),
              what="the unhide copy's window to go")
 
-    # The file is polled every 6 s.
-    wait_for(lambda: "unhide" not in nerith.settings(), 10, what="the request to be taken from the file")
+    # The system tells of the file's change: well within the 6 s of the old look at the file,
+    # so that a program fallen back to looking fails here.
+    wait_for(lambda: "unhide" not in nerith.settings(), 3, what="the request to be taken from the file")
     wait_for(lambda: shows_planet(desktop, CENTRE), 3, what="the planet to come back once the request was taken")
     # A request cuts the hide short without ending it.
     assert nerith.setting("widgetHidden") == "1"

@@ -112,6 +112,30 @@ public:
         return screens.isEmpty() ? QList<QRect>{QRect(QPoint(0, 0), screenSize)} : screens;
     }
     QList<QRect> workAreas() override { return areas.isEmpty() ? screenGeometries() : areas; }
+
+    // The watches: a test calls them as the system would. Refused, they fail as where the system
+    // tells nothing; they are let go with their owner.
+    bool refuseWatches = false;
+    std::function<void()> screensChanged, fileChanged;
+    std::function<void(const QString &why)> fileLost;
+    QString watchedFile;
+    bool watchScreens(QObject &owner, const std::function<void()> &changed) override {
+        if (refuseWatches)
+            return false;
+        screensChanged = changed;
+        QObject::connect(&owner, &QObject::destroyed, [this] { screensChanged = {}; });
+        return true;
+    }
+    QString watchFile(QObject &owner, const QString &path, const std::function<void()> &changed,
+                      const std::function<void(const QString &why)> &lost) override {
+        if (refuseWatches)
+            return QStringLiteral("No space left on device");
+        watchedFile = path;
+        fileChanged = changed;
+        fileLost = lost;
+        QObject::connect(&owner, &QObject::destroyed, [this] { fileChanged = {}, fileLost = {}; });
+        return {};
+    }
     bool savestring(const QString &name, const QString &program, bool on) override {
         startupEntries.push_back({name, program, on});
         return startupWritten;

@@ -88,7 +88,7 @@ TEST(LivingClock, AJumpOfTheLocalTimeShowsItsMinuteAndLeavesNoPileOfPictures) {
         // Rendered and put in place without a paint to ask for it.
         EXPECT_TRUE(waitFor([&] { return p.holds(faceAt(moved)); })) << c.name;
         EXPECT_TRUE(p.shows(faceAt(moved))) << c.name;
-        EXPECT_LE(living.minuteTimer().remainingTime(), (60 - moved.time().second() + 9) * 1000)
+        EXPECT_LE(living.minuteTimer().remainingTime(), (60 - moved.time().second()) * 1000)
             << c.name;
 
         qsizetype most = 0;

@@ -169,7 +169,10 @@ TEST_F(Living, OnItShowsTheStillPictureFirstThenTheRenderedOneAndTicksOnlyWhileS
     const QImage rendered = a.images().scaled(LivingPlanet::pictureKey(), {143, 143});
     EXPECT_EQ(paintedPicture(form, planet), rendered);
     EXPECT_TRUE(living.minuteTimer().isActive());
-    EXPECT_LE(living.minuteTimer().remainingTime(), 70 * 1000); // a minute, and a few seconds
+    // One wake, as the next minute begins: the clock stands at 10:00:20.
+    EXPECT_LE(living.minuteTimer().remainingTime(), 40 * 1000);
+    EXPECT_GT(living.minuteTimer().remainingTime(), 30 * 1000);
+    EXPECT_EQ(living.minuteTimer().timerType(), Qt::PreciseTimer);
 
     // Hidden, nothing ticks; shown again, the paint starts the tick once more.
     planet.setHidden(true);

@@ -242,29 +242,97 @@ TEST_F(PlacementTest, HidingTimeChoices) {
     }
 }
 
-TEST_F(PlacementTest, ATimedHideEndsOnItsTick) {
+// A timed hide wakes the program once, when it ends.
+TEST_F(PlacementTest, ATimedHideEndsOnItsOneTick) {
     const struct {
         const char *choice;
-        int ticks;
-    } cases[] = {{"0", 12}, {"5", 720}, {"9", 1}};
+        int ms;
+    } cases[] = {{"0", 60 * 1000}, {"5", 60 * 60 * 1000}, {"9", 5000}};
     for (const auto &c : cases) {
         writeSettings(
             {QStringLiteral("hidingTime=") + c.choice, "opacity=80", "firstTimeRun=false"});
         App &a = start();
         a.placement().hideWidget();
         EXPECT_EQ(a.planetWidget()->opacity(), 0);
-        EXPECT_TRUE(a.frmTimer()->revealWidgetTimer.isActive());
+        const QTimer &timer = a.frmTimer()->revealWidgetTimer;
+        EXPECT_TRUE(timer.isActive());
+        EXPECT_TRUE(timer.isSingleShot());
+        EXPECT_EQ(timer.interval(), c.ms) << c.choice;
+        EXPECT_EQ(a.placement().revealWidgetTimerCount(), 0);
         EXPECT_EQ(fileValue(QStringLiteral("widgetHidden")), u"1");
-        for (int tick = 1; tick < c.ticks; ++tick)
-            a.placement().revealWidgetTimer_Timer();
-        EXPECT_TRUE(a.planetWidget()->Hidden()) << c.choice;
         a.placement().revealWidgetTimer_Timer();
         EXPECT_FALSE(a.planetWidget()->Hidden()) << c.choice;
         EXPECT_DOUBLE_EQ(a.planetWidget()->opacity(), 0.8);
-        EXPECT_FALSE(a.frmTimer()->revealWidgetTimer.isActive());
+        EXPECT_FALSE(timer.isActive());
         EXPECT_EQ(a.placement().revealWidgetTimerCount(), 0);
         EXPECT_EQ(fileValue(QStringLiteral("widgetHidden")), u"0");
     }
+}
+
+// A length changed (a Save) while the hide runs ends it when the new length is up, counted
+// from the hide's start.
+TEST_F(PlacementTest, ANewHidingLengthRearmsTheHideUnderWay) {
+    writeSettings({"hidingTime=5", "firstTimeRun=false"});
+    App &a = start();
+    a.placement().hideWidget();
+    a.store().set(&Settings::hidingTime, QStringLiteral("0"));
+    a.adjustMainControls();
+    EXPECT_EQ(a.placement().minutesToHide(), 1);
+    EXPECT_LE(a.frmTimer()->revealWidgetTimer.interval(), 60 * 1000);
+    a.placement().revealWidgetTimer_Timer();
+    EXPECT_FALSE(a.planetWidget()->Hidden());
+}
+
+// The screens and the settings file are watched, not looked at: each word of the system runs
+// the handler that the timer ran, and no timer wakes the idle program.
+TEST_F(PlacementTest, EachWatchDrivesTheHandlerItsTimerDrove) {
+    fake.screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    writeSettings({"maximiseFormX= 2500", "maximiseFormY= 300", "firstTimeRun=false"});
+    App &a = start();
+    EXPECT_FALSE(a.frmTimer()->rotationTimer.isActive());
+    EXPECT_FALSE(a.frmTimer()->settingsTimer.isActive());
+    EXPECT_EQ(fake.watchedFile, settingsPath());
+    ASSERT_TRUE(fake.screensChanged && fake.fileChanged);
+
+    fake.screens = {QRect(0, 0, 1920, 1080)};
+    fake.screensChanged();
+    EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), QPoint(1770, 300));
+
+    a.placement().hideWidget();
+    sPutINISetting(QStringLiteral("Software\\Nerith"), QStringLiteral("unhide"),
+                   QStringLiteral("true"), settingsPath()); // `nerith unhide`
+    fake.fileChanged();
+    EXPECT_FALSE(a.planetWidget()->Hidden());
+    EXPECT_TRUE(fileValue(QStringLiteral("unhide")).isEmpty());
+
+    // A reload ends the watches with the timer host, and sets them anew.
+    a.reloadWidget();
+    EXPECT_TRUE(fake.screensChanged && fake.fileChanged);
+    a.unloadAllForms(false);
+    EXPECT_FALSE(fake.screensChanged || fake.fileChanged);
+}
+
+// Where the system cannot watch, the old timers look as often as they did, and the program says
+// so once.
+TEST_F(PlacementTest, WithoutAWatchTheTimersLookAsBefore) {
+    fake.refuseWatches = true;
+    testing::internal::CaptureStderr();
+    App &a = start();
+    a.reloadWidget();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(a.frmTimer()->rotationTimer.isActive());
+    EXPECT_EQ(a.frmTimer()->rotationTimer.interval(), 2500);
+    EXPECT_TRUE(a.frmTimer()->settingsTimer.isActive());
+    EXPECT_EQ(a.frmTimer()->settingsTimer.interval(), 6000);
+    EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+    EXPECT_EQ(said.find("nerith:"), said.rfind("nerith:")) << said;
+
+    // A watch that ends by itself, its folder gone, leaves the timer to look.
+    fake.refuseWatches = false;
+    App &b = start();
+    ASSERT_FALSE(b.frmTimer()->settingsTimer.isActive());
+    fake.fileLost(QStringLiteral("the folder was removed or moved"));
+    EXPECT_TRUE(b.frmTimer()->settingsTimer.isActive());
 }
 
 TEST_F(PlacementTest, UnhideRequests) {

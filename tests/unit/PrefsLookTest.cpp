@@ -26,7 +26,11 @@ protected:
     QStringList captions() {
         return {entry("mnuDark")->text(), entry("mnuLight")->text(), entry("mnuAuto")->text()};
     }
-    void tick() { prefs().theme().themeTimer_Timer(); }
+    // The desktop's word that its look may have changed, as the window gets it.
+    void tell(QEvent::Type type = QEvent::ThemeChange) {
+        QEvent event(type);
+        QCoreApplication::sendEvent(&prefs(), &event);
+    }
 };
 
 namespace {
@@ -79,26 +83,32 @@ TEST_F(PrefsLook, AutomaticSelectionTakesTheShadeOfTheSystemsLook) {
         EXPECT_EQ(captions(), c.captions + QStringList{kAutoOn});
         EXPECT_TRUE(entry("mnuAuto")->isChecked());
         EXPECT_TRUE(prefs().theme().following());
-        EXPECT_EQ(prefs().theme().themeTimer().interval(), 10000);
     }
 }
 
-TEST_F(PrefsLook, TheTimerFollowsAChangeOfTheSystemsLookAndNothingElse) {
+TEST_F(PrefsLook, TheDesktopsWordOfAChangeOfItsLookIsFollowedAndNothingElse) {
     startWith({"skinTheme=dark"});
+    fake.buttonFace = kClassicFace;
+    tell();
+    EXPECT_EQ(shade(), kDark); // not following: the change is not looked at
+    fake.buttonFace = 0xF0F0F0;
     prefs().theme().mnuAuto_Click();
     ASSERT_EQ(shade(), kLight);
-    // Unchanged, a tick leaves even a setting written behind the window's back.
+    // Unchanged, the word leaves even a setting written behind the window's back.
     writeSettings({"firstTimeRun=false", "skinTheme=blue"});
-    tick();
-    tick();
+    tell();
+    tell(QEvent::ApplicationPaletteChange);
     EXPECT_EQ(fileValue(QStringLiteral("skinTheme")), u"blue");
     EXPECT_EQ(shade(), kLight);
 
-    fake.buttonFace = kClassicFace;
-    tick();
-    EXPECT_EQ(shade(), kDark);
-    EXPECT_EQ(fileValue(QStringLiteral("skinTheme")), u"dark");
-    EXPECT_TRUE(entry("mnuDark")->isChecked());
+    for (const QEvent::Type type : {QEvent::ThemeChange, QEvent::ApplicationPaletteChange}) {
+        fake.buttonFace = fake.buttonFace == kClassicFace ? 0xF0F0F0 : kClassicFace;
+        tell(type);
+        const bool dark = fake.buttonFace == kClassicFace;
+        EXPECT_EQ(shade(), dark ? kDark : kLight);
+        EXPECT_EQ(fileValue(QStringLiteral("skinTheme")), dark ? u"dark" : u"light");
+        EXPECT_EQ(entry("mnuDark")->isChecked(), dark);
+    }
 }
 
 TEST_F(PrefsLook, ChoosingAShadeEndsAutomaticSelectionAndTurningItOffKeepsTheShade) {

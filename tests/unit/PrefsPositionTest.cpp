@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -140,13 +141,17 @@ TEST_F(PrefsPosition, AMinimisedWindowIsRestoredAndAMaximisedOneLeftAlone) {
     EXPECT_FALSE(p.window()->isVisible());
 }
 
-TEST_F(PrefsPosition, TheTimerSavesAChangedPositionAndNothingWhileMinimised) {
+// The place is written once the window rests after a move, not every few seconds.
+TEST_F(PrefsPosition, TheTimerSavesAChangedPositionOnceItRestsAndNothingWhileMinimised) {
     startWith();
     app->preferences().makeProgramPreferencesAvailable();
     planetPrefs &w = prefs();
     EXPECT_TRUE(w.position().saving());
-    EXPECT_EQ(w.position().positionTimer().interval(), 10000);
+    EXPECT_TRUE(w.position().positionTimer().isSingleShot());
+    w.position().stopTimer();
     w.move(200, 100);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.position().saving());
     w.position().writePrefsPosition();
     EXPECT_EQ(fileValue(QStringLiteral("formXPos")), u"3000");
     EXPECT_EQ(fileValue(QStringLiteral("formYPos")), u"1500");

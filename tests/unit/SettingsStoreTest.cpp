@@ -214,6 +214,27 @@ TEST_F(SettingsStoreTest, WritesNeverWaitForTheLockAndGoOutWhenItIsFree) {
     EXPECT_EQ(openLockFiles(store.file()), 0);
 }
 
+// An update that found the lock held writes nothing and is told, once, when the lock is let go,
+// so that it can be tried again then rather than at some later look.
+TEST_F(SettingsStoreTest, AnUpdateThatFoundTheLockHeldIsToldWhenItIsLetGo) {
+    int told = 0;
+    QObject::connect(&store, &SettingsStore::lockLetGo, [&told] { ++told; });
+    test::LockHolder holder(store.file());
+    ASSERT_TRUE(holder.holding());
+    const auto plan = [](const SettingsStore::Reader &) {
+        return QList<std::pair<SettingField, std::optional<QString>>>{
+            {&Settings::unhide, std::nullopt}};
+    };
+    EXPECT_FALSE(store.update(plan));
+    EXPECT_FALSE(store.update(plan));
+    holder.release();
+    EXPECT_TRUE(processEventsUntil([&] { return told > 0; }));
+    EXPECT_TRUE(store.update(plan));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(openLockFiles(store.file()), 0);
+}
+
 // At quit the last writes may wait, for a bounded time, for another copy to let the lock go.
 TEST_F(SettingsStoreTest, AtQuitPendingWritesWaitABoundedTimeForTheLock) {
     {

@@ -43,9 +43,11 @@ TEST_F(Startup, AppliesTheSettingsToTheWidget) {
     EXPECT_TRUE(planet->Locked());
     EXPECT_EQ(a.widgetWindows()->planetForm()->framePosition(), QPoint(512, 300));
     EXPECT_FALSE(a.widgetWindows()->planetForm()->taskbarButton());
-    EXPECT_TRUE(a.frmTimer()->rotationTimer.isActive());
-    EXPECT_TRUE(a.frmTimer()->settingsTimer.isActive());
-    EXPECT_FALSE(a.frmTimer()->revealWidgetTimer.isActive());
+    // The screens and the file are watched; idle, no timer runs.
+    EXPECT_TRUE(fake.screensChanged && fake.fileChanged);
+    for (const QTimer *timer : {&a.frmTimer()->rotationTimer, &a.frmTimer()->settingsTimer,
+                                &a.frmTimer()->revealWidgetTimer})
+        EXPECT_FALSE(timer->isActive());
 }
 
 // The request is the only thing written: no window is made, and a file or folder that is
@@ -147,7 +149,7 @@ TEST_F(Startup, ReloadLeavesOneWindowAndOneSetOfTimersAndRereadsTheFile) {
     }
     EXPECT_EQ(countForms(), 1);
     EXPECT_DOUBLE_EQ(a.planetWidget()->Zoom(), 0.34);
-    EXPECT_TRUE(a.frmTimer()->rotationTimer.isActive());
+    EXPECT_TRUE(fake.screensChanged && fake.fileChanged);
     EXPECT_FALSE(a.ended());
 }
 
